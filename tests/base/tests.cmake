@@ -1,0 +1,1 @@
+qb_add_test(test_base ${CMAKE_CURRENT_LIST_DIR}/BaseTest.cpp)

@@ -1,0 +1,4 @@
+# Sources of toolkit/, relative to this folder.
+set(_dir ${CMAKE_CURRENT_LIST_DIR})
+target_sources(quimbarra_game PRIVATE
+)
