@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace qe {
@@ -73,7 +74,7 @@ public:
     T front() const { return _data.front(); }
     T back() const { return _data.back(); }
     bool contains(T object) const { return std::find(_data.begin(), _data.end(), object) != _data.end(); }
-    ptrdiff_t getIndex(T object) const {
+    std::ptrdiff_t getIndex(T object) const {
         auto it = std::find(_data.begin(), _data.end(), object);
         return it == _data.end() ? -1 : it - _data.begin();
     }
