@@ -1,0 +1,59 @@
+#include "engine/2d/Director.h"
+#include "engine/2d/Transition.h"
+#include "engine/platform/RenderView.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace qe;
+using qbtest::EngineTest;
+
+TEST_F(EngineTest, ReplaceSceneTakesEffectAtTheStartOfTheNextFrame) {
+    Director* d = Director::getInstance();
+    Scene* first = runScene();
+    Scene* second = Scene::create();
+    d->replaceScene(second);
+    EXPECT_EQ(d->getRunningScene(), first);
+    step(1);
+    EXPECT_EQ(d->getRunningScene(), second);
+    EXPECT_TRUE(second->isRunning());
+}
+
+TEST_F(EngineTest, FadeTransitionSwapsAtHalfTimeAndHandsOverWhenDone) {
+    Director* d = Director::getInstance();
+    Scene* first = runScene();
+    first->retain();
+    Scene* second = Scene::create();
+    d->replaceScene(TransitionFade::create(0.5f, second));
+    step(1);  // the transition starts
+    EXPECT_TRUE(first->isRunning());
+    EXPECT_FALSE(second->isRunning());
+    step(15, 1.f / 60.f);  // 0.25 s in: swapped
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_TRUE(second->isRunning());
+    step(17, 1.f / 60.f);
+    EXPECT_EQ(d->getRunningScene(), second);
+    EXPECT_TRUE(second->isRunning());
+    first->release();
+}
+
+TEST_F(EngineTest, FixedHeightPolicyWidensTheDesignOnWideFrames) {
+    struct Case {
+        int w, h;
+        float designW, designH, scale;
+    };
+    const Case cases[] = {
+        {960, 640, 480.f, 320.f, 2.f},
+        {1280, 640, 640.f, 320.f, 2.f},
+        {480, 320, 480.f, 320.f, 1.f},
+        {2340, 1080, 693.333f, 320.f, 3.375f},
+    };
+    for (const Case& c : cases) {
+        RenderView* view = RenderView::createOffscreen(c.w, c.h);
+        ASSERT_NE(view, nullptr) << RenderView::getLastError();
+        view->setDesignResolutionSize(480, 320, ResolutionPolicy::FIXED_HEIGHT);
+        EXPECT_NEAR(view->getVisibleSize().width, c.designW, 1e-2);
+        EXPECT_FLOAT_EQ(view->getVisibleSize().height, c.designH);
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scale);
+        Vec2 p = view->convertFramePixelToPoint(0.f, static_cast<float>(c.h));
+        EXPECT_FLOAT_EQ(p.y, 0.f);  // the bottom-left pixel is the origin
+    }
+}
