@@ -135,6 +135,7 @@ AssetsManager::AssetsManager(const std::string& manifestPath, const std::string&
     : _config(sharedConfig()), _storage(withTrailingSlash(storagePath)),
       _manifestFileName(fs::path(manifestPath).filename().string()), _link(std::make_shared<Link>()) {
     _link->manager = this;
+    if (!_config.queue) logDebug("update: no main-thread queue configured, no events will arrive");
     std::error_code ec;
     fs::create_directories(_storage, ec);
     loadLocalManifest(manifestPath);
@@ -154,7 +155,8 @@ void AssetsManager::loadLocalManifest(const std::string& manifestPath) {
     std::string raw, error;
     bool hasShipped = !shippedPath.empty() && shippedPath != cachedPath && Manifest::load(shippedPath, shipped, raw, error);
     if (!hasShipped && !shippedPath.empty()) logDebug("update: %s", error.c_str());
-    bool hasCached = fs::exists(cachedPath) && Manifest::load(cachedPath, cached, raw, error);
+    std::error_code ec;
+    bool hasCached = fs::exists(cachedPath, ec) && Manifest::load(cachedPath, cached, raw, error);
     if (hasCached && (!hasShipped || compareVersions(cached.version, shipped.version) >= 0)) {
         _local = std::move(cached);
         _hasLocal = _localInStorage = true;

@@ -5,7 +5,6 @@
 #include "engine/network/CurlTransfer.h"
 
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -147,7 +146,8 @@ std::string HttpClient::percentEncode(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+        bool alnum = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+        if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
             out += c;
         } else {
             out += '%';

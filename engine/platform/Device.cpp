@@ -86,7 +86,11 @@ bool Device::openURL(const std::string& url) {
     }
     const Launcher& launcher = state().launcher;
     std::vector<std::string> argv{kURLOpener, url};
+#if defined(__ANDROID__)
+    return launcher && launcher(argv); // the Java side opens pages; without its hook nothing can
+#else
     return launcher ? launcher(argv) : spawnDetached(argv);
+#endif
 }
 
 void Device::setURLLauncher(Launcher launcher) { state().launcher = std::move(launcher); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <lame/lame.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +53,23 @@ std::string writeWav(const std::string& name, const std::vector<int16_t>& sample
     return path;
 }
 
+// MP3 through LAME, as the game's sounds are shipped.
+std::string writeMp3(const std::string& name, std::vector<int16_t> samples) {
+    lame_t lame = lame_init();
+    lame_set_num_channels(lame, 1);
+    lame_set_in_samplerate(lame, kWavRateHz);
+    lame_set_mode(lame, MONO);
+    lame_init_params(lame);
+    std::vector<unsigned char> mp3(samples.size() * 5 / 4 + 7200 + 7200);
+    int n = lame_encode_buffer(lame, samples.data(), nullptr, static_cast<int>(samples.size()), mp3.data(),
+                               static_cast<int>(mp3.size()));
+    int tail = lame_encode_flush(lame, mp3.data() + n, static_cast<int>(mp3.size()) - n);
+    lame_close(lame);
+    std::string path = std::string(QB_TEST_OUTPUT) + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mp3.data()), n + tail);
+    return path;
+}
+
 std::vector<int16_t> sine(double seconds, double hz, int16_t amplitude) {
     std::vector<int16_t> s(static_cast<size_t>(seconds * kWavRateHz));
     for (size_t i = 0; i < s.size(); ++i)
@@ -84,8 +102,9 @@ protected:
     void SetUp() override {
         AudioEngine::end();
         fs::create_directories(QB_TEST_OUTPUT);
-        diskFile = std::string(QB_TEST_OUTPUT) + "/" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_'); // parameterised names
+        diskFile = std::string(QB_TEST_OUTPUT) + "/" + name + ".raw";
         fs::remove(diskFile);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", diskFile.c_str(), 1);
@@ -104,8 +123,11 @@ protected:
 
 } // namespace
 
-TEST_F(AudioEngineTest, GeneratedSoundReachesTheDeviceAndFiresItsFinishCallbackOnceOnTheMainThread) {
-    std::string wav = writeWav("tone.wav", sine(0.15, 440.0, 12000));
+class AudioFormatTest : public AudioEngineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AudioFormatTest, GeneratedSoundReachesTheDeviceAndFiresItsFinishCallbackOnceOnTheMainThread) {
+    std::vector<int16_t> tone = sine(0.15, 440.0, 12000);
+    std::string wav = std::string(GetParam()) == "mp3" ? writeMp3("tone.mp3", tone) : writeWav("tone.wav", tone);
     int calls = 0;
     int finishedId = AudioEngine::INVALID_ID;
     std::string finishedPath;
@@ -132,6 +154,8 @@ TEST_F(AudioEngineTest, GeneratedSoundReachesTheDeviceAndFiresItsFinishCallbackO
     for (int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 6000) << out.size() << " samples read";
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, AudioFormatTest, ::testing::Values("wav", "mp3"));
 
 TEST_F(AudioEngineTest, LoopRepeatsWithoutAGapAndNeverFinishes) {
     // A constant level: any gap between repetitions shows up as a zero sample.

@@ -184,6 +184,7 @@ TEST_F(HttpClientTest, StatusRedirectAndTransportOutcomes) {
 TEST_F(HttpClientTest, PlainHttpIsRefusedUnlessAllowedAndTlsIsVerified) {
     LoopbackServer server([](const LoopbackServer::Request&) { return Reply{}; });
     client->setAllowPlainHttp(false);
+    client->setTimeoutForRead(1); // the TLS attempt below meets a server that never answers a handshake
     struct Case { std::string url; std::string errorHas; };
     const Case cases[] = {
         {server.url("/report"), "only https"},
