@@ -1,5 +1,7 @@
 # Sources of engine/platform, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(qengine PRIVATE
+  ${_dir}/Application.cpp
+  ${_dir}/Device.cpp
   ${_dir}/RenderView.cpp
 )

@@ -1,0 +1,34 @@
+#pragma once
+// The content-update manifest: where the package and the newest manifest
+// live, the content version, and the SHA-256 of every file. JSON form:
+//   { "packageUrl": "https://host/pkg/", "remoteManifestUrl": "https://host/project.manifest",
+//     "version": "1.0.3", "assets": { "promo/promo.json": { "sha256": "<64 hex>" }, ... } }
+
+#include <map>
+#include <string>
+
+namespace qe {
+
+struct Manifest {
+    std::string packageUrl;
+    std::string remoteManifestUrl;
+    std::string version;
+    std::map<std::string, std::string> assets; // name as written -> lower-case hex digest
+
+    // False with a reason when the text is not such a manifest. Names are
+    // kept as written; safeAssetPath decides whether one may be written.
+    static bool parse(const std::string& json, Manifest& out, std::string& error);
+    // parse() on a file's text; false when it cannot be read.
+    static bool load(const std::string& path, Manifest& out, std::string& raw, std::string& error);
+};
+
+// The normalised relative path for a manifest name, or "" when the name is
+// empty, absolute, leaves its directory ("..") after normalisation, names a
+// directory, or contains a backslash, a colon or a NUL.
+std::string safeAssetPath(const std::string& name);
+
+// Dotted versions compared part by part, numerically where both parts are
+// numbers ("1.10" > "1.9"); <0, 0 or >0.
+int compareVersions(const std::string& a, const std::string& b);
+
+} // namespace qe
