@@ -6,8 +6,8 @@
 //
 // Pixel input is in frame pixels (y down) and is converted with the
 // Director's render view; without a view a pixel is a design point with y
-// counted from the top of the 480 x 320 window. Point input is in design
-// points (y up).
+// counted down from the top of the window (getWinSize). Point input is in
+// design points (y up).
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"

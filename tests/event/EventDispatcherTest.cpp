@@ -1,5 +1,6 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Transition.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventCustom.h"
@@ -327,6 +328,28 @@ TEST_F(EventTest, ListenersOfNodesOffStageHearNothing) {
         EXPECT_EQ(log, expected);
         director()->reset();
     }
+}
+
+TEST_F(EventTest, TheIncomingSceneOfAFadeTakesTouchesOnlyOnceItIsShown) {
+    Scene* next = Scene::create();
+    Node* button = box("button");
+    next->addChild(button);
+    listenOneByOne(button, true, false);
+    director()->replaceScene(TransitionFade::create(1.f, next));
+
+    const float kFrame = 0.3f;  // seconds; the fade swaps scenes half-way
+    Names heardPerFrame;
+    for (int frame = 0; frame < 6; ++frame) {
+        director()->mainLoop(kFrame);
+        log.clear();
+        down(1, 50.f, 50.f);
+        up(1, 50.f, 50.f);
+        heardPerFrame.push_back(std::string(button->isRunning() ? "running" : "off") +
+                                (log.empty() ? " silent" : " hears"));
+    }
+    // Entered at 0.6 s, handed over the frame after 1.2 s.
+    EXPECT_EQ(heardPerFrame, (Names{"off silent", "running silent", "running silent", "running silent",
+                                    "running hears", "running hears"}));
 }
 
 TEST_F(EventTest, AHiddenNodeStillHearsTheEndOfAFingerItClaimed) {
