@@ -143,6 +143,7 @@ void Director::reset() {
     releaseAndNull(_runningScene);
     releaseAndNull(_nextScene);
     _actionManager->removeAllActions();
+    _eventDispatcher->removeAllEventListeners();
     _scheduler->unscheduleAll();
     _scheduler->getMainThreadQueue()->runPending();
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false,
