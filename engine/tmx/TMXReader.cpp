@@ -5,6 +5,7 @@
 #include "engine/tmx/TMXLayerData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -262,6 +263,9 @@ void TMXReader::readTilesetAttributes(TMXTilesetInfo& tileset, const TMXAttribut
     tileset.margin = intAttribute(a, "margin", 0);
     tileset.tileCount = intAttribute(a, "tilecount", 0);
     tileset.columns = intAttribute(a, "columns", 0);
+    if (tileset.spacing < 0 || tileset.margin < 0 || tileset.tileSize.width < 0 || tileset.tileSize.height < 0) {
+        fail("tile-set \"" + tileset.name + "\" has a negative tile size, spacing or margin");
+    }
 }
 
 void TMXReader::loadExternalTileset(TMXTilesetInfo& tileset, const std::string& source) {
@@ -312,8 +316,8 @@ void TMXReader::endTileset() {
     TMXTilesetInfo& t = *_tileset;
     // Older files leave the tile count out: derive it from the atlas.
     if (t.tileCount == 0 && !t.isImageCollection() && t.tileSize.height > 0 && t.imageSize.height > 0) {
-        int rows = int((t.imageSize.height - 2 * t.margin + t.spacing) / (t.tileSize.height + t.spacing));
-        t.tileCount = std::max(0, t.getColumns() * rows);
+        int64_t rows = int64_t((t.imageSize.height - 2 * t.margin + t.spacing) / (t.tileSize.height + t.spacing));
+        t.tileCount = int(std::clamp<int64_t>(int64_t(t.getColumns()) * rows, 0, INT32_MAX));
     }
     _tileset = nullptr;
     _tilesetDepth = 0;

@@ -33,6 +33,7 @@ public:
     int getColumns() const;
     // Where the tile of `gid` lies in the atlas: image pixels, origin at the
     // image's top-left, y down. For a collection tile: its whole image.
+    // `gid` must belong to this tile-set (see containsGID).
     Rect getRectForGID(uint32_t gid) const;
 
     std::string name;

@@ -275,6 +275,7 @@ TEST_F(TMXMapInfoTest, RefusedDocumentsGiveNullWithTheReason) {
         {"unknown orientation", "<map orientation=\"round\" width=\"4\" height=\"3\" tilewidth=\"32\" tileheight=\"32\"/>", "unknown orientation"},
         {"not a map", "<tileset firstgid=\"1\"/>", "root element is <tileset>"},
         {"huge layer", mapWith("<layer name=\"big\" width=\"100000\" height=\"100000\">" + csvData + "</layer>"), "unusable size"},
+        {"negative spacing", mapWith("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"2\" spacing=\"-2\"/>"), "negative"},
         {"bad points", mapWith("<objectgroup name=\"o\"><object id=\"7\"><polyline points=\"0,0 1\"/></object></objectgroup>"), "object 7 has bad points"},
         {"bad int property", mapWith("<properties><property name=\"level_time\" type=\"int\" value=\"soon\"/></properties>"), "not an integer"},
         {"malformed", mapWith(layerWith(csvData)).substr(0, 120), "malformed XML"},
@@ -286,6 +287,25 @@ TEST_F(TMXMapInfoTest, RefusedDocumentsGiveNullWithTheReason) {
         ASSERT_EQ(log.size(), 1u) << c.what;
         EXPECT_NE(log[0].find(c.reason), std::string::npos) << c.what << ": " << log[0];
     }
+}
+
+// Regression: a <data> inside a layer that sat in the wrong place was read
+// into a layer that had never been opened.
+TEST_F(TMXMapInfoTest, MisplacedElementsAreIgnored) {
+    const std::string xml = mapWith(
+        "<tileset firstgid=\"1\" name=\"t\"><layer name=\"lost\"><data encoding=\"csv\">1</data></layer></tileset>"
+        "<objectgroup name=\"o\"><object id=\"1\"><objectgroup/><point/></object>"
+        "<properties><properties><property name=\"deep\" value=\"1\"/></properties></properties></objectgroup>"
+        "<layer name=\"ground\"><tileset firstgid=\"9\"/><data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0</data></layer>");
+    RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(xml, "");
+    ASSERT_TRUE(map) << (log.empty() ? "" : log.back());
+    EXPECT_EQ(map->getTilesets().size(), 1u);
+    ASSERT_EQ(map->getLayers().size(), 1u);
+    EXPECT_EQ(map->getLayers().at(0)->tiles, kGrid);
+    const TMXObjectGroup* group = map->getObjectGroup("o");
+    ASSERT_EQ(group->objects.size(), 1u);
+    EXPECT_EQ(group->objects[0].shape, TMXObjectShape::Point);
+    EXPECT_TRUE(group->properties.empty());
 }
 
 TEST_F(TMXMapInfoTest, LongerZlibStreamThanTheLayerIsRefused) {
