@@ -5,4 +5,5 @@ target_sources(qengine PRIVATE
   ${_dir}/Value.cpp
   ${_dir}/MainThreadQueue.cpp
   ${_dir}/Log.cpp
+  ${_dir}/Base64.cpp
 )

@@ -1,4 +1,5 @@
 # Sources of engine/xml, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(qengine PRIVATE
+  ${_dir}/SAXParser.cpp
 )

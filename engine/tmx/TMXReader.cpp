@@ -1,0 +1,481 @@
+#include "engine/tmx/TMXReader.h"
+
+#include "engine/base/Data.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXLayerData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+namespace qe {
+
+namespace {
+
+// Larger layers are refused rather than allocated: 4096 × 4096 cells.
+constexpr uint64_t kMaxLayerCells = uint64_t(1) << 24;
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Joins a relative source to the folder of the file that named it, folding
+// "." and ".." so the result is a clean search-path name.
+std::string joinPath(const std::string& folder, const std::string& source) {
+    if (!source.empty() && source[0] == '/') return source;
+    std::string joined = folder + source;
+    bool absolute = !joined.empty() && joined[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= joined.size()) {
+        size_t slash = joined.find('/', start);
+        if (slash == std::string::npos) slash = joined.size();
+        std::string part = joined.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out;
+}
+
+TMXAttributes collect(const char** attributes) {
+    TMXAttributes out;
+    for (const char** a = attributes; a && a[0]; a += 2) out.emplace(a[0], a[1]);
+    return out;
+}
+
+template <typename T>
+bool parseWhole(const std::string& text, T& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && first != last;
+}
+
+bool parsePoints(const std::string& text, std::vector<Vec2>& points) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size()) break;
+        size_t end = i;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        std::string pair = text.substr(i, end - i);
+        size_t comma = pair.find(',');
+        float x = 0.f, y = 0.f;
+        if (comma == std::string::npos || !parseWhole(pair.substr(0, comma), x) ||
+            !parseWhole(pair.substr(comma + 1), y)) {
+            return false;
+        }
+        points.emplace_back(x, y);
+        i = end;
+    }
+    return true;
+}
+
+} // namespace
+
+TMXReader::TMXReader(TMXMapInfo& map, std::string folder) : _map(map), _folder(std::move(folder)) {}
+
+TMXReader::TMXReader(TMXMapInfo& map, TMXTilesetInfo& tileset, std::string folder)
+    : _map(map), _tsxTarget(&tileset), _folder(std::move(folder)) {}
+
+bool TMXReader::read(const char* xml, size_t length) {
+    SAXParser parser;
+    parser.setDelegator(this);
+    bool parsed = parser.parse(xml, length);
+    if (!parsed && _error.empty()) _error = "malformed XML, " + parser.getError();
+    if (parsed && _error.empty() && !_sawRoot) _error = "no root element";
+    return _error.empty();
+}
+
+void TMXReader::fail(const std::string& reason) {
+    if (_error.empty()) _error = reason;
+}
+
+const std::string& TMXReader::parentElement(size_t up) const {
+    static const std::string kNone;
+    return up < _elements.size() ? _elements[_elements.size() - 1 - up] : kNone;
+}
+
+// --- Attributes -------------------------------------------------------------------
+
+std::string TMXReader::stringAttribute(const TMXAttributes& a, const char* name) {
+    auto it = a.find(name);
+    return it == a.end() ? std::string() : it->second;
+}
+
+int TMXReader::intAttribute(const TMXAttributes& a, const char* name, int fallback) {
+    auto it = a.find(name);
+    if (it == a.end()) return fallback;
+    int value = 0;
+    if (!parseWhole(it->second, value)) {
+        fail("<" + _elements.back() + "> has a bad " + name + " \"" + it->second + "\"");
+        return fallback;
+    }
+    return value;
+}
+
+uint32_t TMXReader::gidAttribute(const TMXAttributes& a, const char* name) {
+    auto it = a.find(name);
+    if (it == a.end()) return 0;
+    uint32_t value = 0;
+    if (!parseWhole(it->second, value)) fail("<" + _elements.back() + "> has a bad " + name + " \"" + it->second + "\"");
+    return value;
+}
+
+float TMXReader::floatAttribute(const TMXAttributes& a, const char* name, float fallback) {
+    auto it = a.find(name);
+    if (it == a.end()) return fallback;
+    float value = 0.f;
+    if (!parseWhole(it->second, value)) {
+        fail("<" + _elements.back() + "> has a bad " + name + " \"" + it->second + "\"");
+        return fallback;
+    }
+    return value;
+}
+
+// --- Events -------------------------------------------------------------------------
+
+bool TMXReader::childOf(size_t depth) const { return depth != 0 && _elements.size() == depth + 1; }
+
+// What an element means depends on which of the tracked elements (tile-set,
+// tile, layer, group, object) it sits directly inside; damaged documents may
+// nest anything anywhere, so every handler checks that first.
+void TMXReader::startElement(const char* name, const char** attributes) {
+    _elements.emplace_back(name);
+    if (!_error.empty()) return;
+    const TMXAttributes a = collect(attributes);
+    const std::string& element = _elements.back();
+    const std::string& parent = parentElement(1);
+    const size_t depth = _elements.size();
+
+    if (depth == 1) {
+        _sawRoot = true;
+        if (_tsxTarget && element == "tileset") {
+            TMXAttributes merged = a;
+            for (const char* key : {"firstgid", "source"}) {
+                if (hasAttribute(_tsxTarget->attributes, key)) merged[key] = _tsxTarget->attributes[key];
+            }
+            _tsxTarget->attributes = merged;
+            _tileset = _tsxTarget;
+            _tilesetDepth = depth;
+            readTilesetAttributes(*_tsxTarget, a);
+        } else if (!_tsxTarget && element == "map") {
+            startMap(a);
+        } else {
+            fail("the root element is <" + element + ">, not <" + (_tsxTarget ? "tileset" : "map") + ">");
+        }
+        return;
+    }
+    const bool inMap = !_tsxTarget && (parent == "map" || parent == "group");
+    if (element == "tileset" && parent == "map" && depth == 2) startTileset(a);
+    else if (element == "tileoffset" && childOf(_tilesetDepth)) {
+        _tileset->tileOffset = Vec2(floatAttribute(a, "x", 0.f), floatAttribute(a, "y", 0.f));
+    } else if (element == "image" && (childOf(_tilesetDepth) || childOf(_tileDepth))) startImage(a);
+    else if (element == "tile" && childOf(_tilesetDepth)) startTilesetTile(a);
+    else if (element == "tile" && parent == "data" && _layerDepth && depth == _layerDepth + 2) addXmlTile(a);
+    else if (element == "layer" && inMap) startLayer(a);
+    else if (element == "data" && childOf(_layerDepth)) startData(a);
+    else if (element == "chunk") fail("infinite maps are not supported");
+    // Collision shapes of single tiles also come as object groups; those are not map content.
+    else if (element == "objectgroup" && inMap) startObjectGroup(a);
+    else if (element == "object" && childOf(_groupDepth)) startObject(a);
+    else if (childOf(_objectDepth)) {
+        if (element == "point") setShape(TMXObjectShape::Point, a);
+        else if (element == "ellipse") setShape(TMXObjectShape::Ellipse, a);
+        else if (element == "polyline") setShape(TMXObjectShape::Polyline, a);
+        else if (element == "polygon") setShape(TMXObjectShape::Polygon, a);
+    } else if (element == "property" && parent == "properties") startProperty(a);
+}
+
+void TMXReader::endElement(const char* name) {
+    const size_t depth = _elements.size();
+    if (_error.empty()) {
+        if (depth == _tileDepth) endTilesetTile();
+        else if (depth == _tilesetDepth) endTileset();
+        else if (depth == _layerDepth) endLayer();
+        else if (depth == _groupDepth) _groupDepth = 0;
+        else if (depth == _objectDepth) _objectDepth = 0;
+        else if (std::strcmp(name, "data") == 0 && childOf(_layerDepth)) endData();
+        else if (std::strcmp(name, "property") == 0) endProperty();
+    }
+    _elements.pop_back();
+}
+
+void TMXReader::textHandler(const char* text, size_t length) {
+    if (_error.empty() && (_elements.back() == "data" || _propertyFromText)) _text.append(text, length);
+}
+
+// --- Map and tile-sets -------------------------------------------------------------
+
+void TMXReader::startMap(const TMXAttributes& a) {
+    _map._attributes = a;
+    const std::string orientation = stringAttribute(a, "orientation");
+    if (orientation.empty() || orientation == "orthogonal") _map._orientation = TMXOrientation::Orthogonal;
+    else if (orientation == "isometric") _map._orientation = TMXOrientation::Isometric;
+    else if (orientation == "staggered") _map._orientation = TMXOrientation::Staggered;
+    else if (orientation == "hexagonal") _map._orientation = TMXOrientation::Hexagonal;
+    else return fail("unknown orientation \"" + orientation + "\"");
+    if (intAttribute(a, "infinite", 0) != 0) return fail("infinite maps are not supported");
+    for (const char* required : {"width", "height", "tilewidth", "tileheight"}) {
+        if (!hasAttribute(a, required)) return fail(std::string("the map has no ") + required);
+    }
+    _map._width = intAttribute(a, "width", 0);
+    _map._height = intAttribute(a, "height", 0);
+    _map._tileWidth = intAttribute(a, "tilewidth", 0);
+    _map._tileHeight = intAttribute(a, "tileheight", 0);
+    if (_map._width < 0 || _map._height < 0 || _map._tileWidth < 0 || _map._tileHeight < 0) {
+        return fail("the map has a negative size");
+    }
+    _map._staggerAxis = stringAttribute(a, "staggeraxis") == "x" ? TMXStaggerAxis::X : TMXStaggerAxis::Y;
+    _map._staggerIndex = stringAttribute(a, "staggerindex") == "even" ? TMXStaggerIndex::Even : TMXStaggerIndex::Odd;
+    _map._hexSideLength = intAttribute(a, "hexsidelength", 0);
+}
+
+void TMXReader::startTileset(const TMXAttributes& a) {
+    auto* tileset = new TMXTilesetInfo();
+    _map._tilesets.pushBack(tileset);
+    tileset->release();
+    _tileset = tileset;
+    _tilesetDepth = _elements.size();
+    tileset->attributes = a;
+    if (!hasAttribute(a, "firstgid")) return fail("a tile-set has no firstgid");
+    tileset->firstGid = gidAttribute(a, "firstgid");
+    const std::string source = stringAttribute(a, "source");
+    if (source.empty()) readTilesetAttributes(*tileset, a);
+    else loadExternalTileset(*tileset, source);
+}
+
+void TMXReader::readTilesetAttributes(TMXTilesetInfo& tileset, const TMXAttributes& a) {
+    tileset.name = stringAttribute(a, "name");
+    tileset.tileSize = Size(float(intAttribute(a, "tilewidth", 0)), float(intAttribute(a, "tileheight", 0)));
+    tileset.spacing = intAttribute(a, "spacing", 0);
+    tileset.margin = intAttribute(a, "margin", 0);
+    tileset.tileCount = intAttribute(a, "tilecount", 0);
+    tileset.columns = intAttribute(a, "columns", 0);
+    if (tileset.spacing < 0 || tileset.margin < 0 || tileset.tileSize.width < 0 || tileset.tileSize.height < 0) {
+        fail("tile-set \"" + tileset.name + "\" has a negative tile size, spacing or margin");
+    }
+}
+
+void TMXReader::loadExternalTileset(TMXTilesetInfo& tileset, const std::string& source) {
+    const std::string path = joinPath(_folder, source);
+    tileset.sourceFile = path;
+    Data data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.isNull()) return fail("cannot read tile-set " + path);
+    TMXReader inner(_map, tileset, folderOf(path));
+    if (!inner.read(reinterpret_cast<const char*>(data.getBytes()), data.getSize())) {
+        fail("tile-set " + path + ": " + inner.getError());
+    }
+}
+
+void TMXReader::startImage(const TMXAttributes& a) {
+    if (!_tileset) return;
+    TMXTileImage image;
+    image.source = stringAttribute(a, "source");
+    image.path = image.source.empty() ? "" : joinPath(_folder, image.source);
+    image.size = Size(float(intAttribute(a, "width", 0)), float(intAttribute(a, "height", 0)));
+    if (childOf(_tileDepth)) {
+        _tileset->tileImages[_tileId] = image;
+        return;
+    }
+    _tileset->imageSource = image.source;
+    _tileset->imagePath = image.path;
+    _tileset->imageSize = image.size;
+}
+
+void TMXReader::startTilesetTile(const TMXAttributes& a) {
+    _tileDepth = _elements.size();
+    _tileId = intAttribute(a, "id", -1);
+    if (_tileId < 0) fail("a tile of tile-set \"" + (_tileset ? _tileset->name : "") + "\" has no id");
+    _tileProperties.clear();
+}
+
+void TMXReader::endTilesetTile() {
+    if (_tileset && !_tileProperties.empty()) {
+        int gid = static_cast<int>(_tileset->firstGid + uint32_t(_tileId));
+        _map._tileProperties[gid] = Value(std::move(_tileProperties));
+    }
+    _tileProperties.clear();
+    _tileId = -1;
+    _tileDepth = 0;
+}
+
+void TMXReader::endTileset() {
+    if (!_tileset) return;
+    TMXTilesetInfo& t = *_tileset;
+    // Older files leave the tile count out: derive it from the atlas.
+    if (t.tileCount == 0 && !t.isImageCollection() && t.tileSize.height > 0 && t.imageSize.height > 0) {
+        int64_t rows = int64_t((t.imageSize.height - 2 * t.margin + t.spacing) / (t.tileSize.height + t.spacing));
+        t.tileCount = int(std::clamp<int64_t>(int64_t(t.getColumns()) * rows, 0, INT32_MAX));
+    }
+    _tileset = nullptr;
+    _tilesetDepth = 0;
+}
+
+// --- Layers -------------------------------------------------------------------------
+
+void TMXReader::startLayer(const TMXAttributes& a) {
+    auto* layer = new TMXLayerInfo();
+    _map._layers.pushBack(layer);
+    layer->release();
+    _layer = layer;
+    _layerDepth = _elements.size();
+    _layerHasData = false;
+    layer->attributes = a;
+    layer->name = stringAttribute(a, "name");
+    layer->width = intAttribute(a, "width", _map._width);
+    layer->height = intAttribute(a, "height", _map._height);
+    layer->visible = intAttribute(a, "visible", 1) != 0;
+    layer->opacity = floatAttribute(a, "opacity", 1.f);
+    layer->offset = Vec2(floatAttribute(a, "offsetx", 0.f), floatAttribute(a, "offsety", 0.f));
+    if (layer->width < 0 || layer->height < 0 || uint64_t(layer->width) * uint64_t(layer->height) > kMaxLayerCells) {
+        fail("layer \"" + layer->name + "\" has an unusable size " + std::to_string(layer->width) + " x " +
+             std::to_string(layer->height));
+    }
+}
+
+void TMXReader::startData(const TMXAttributes& a) {
+    _encoding = stringAttribute(a, "encoding");
+    _compression = stringAttribute(a, "compression");
+    _text.clear();
+    _xmlTiles.clear();
+    _layerHasData = true;
+}
+
+void TMXReader::addXmlTile(const TMXAttributes& a) {
+    if (_encoding.empty()) _xmlTiles.push_back(gidAttribute(a, "gid"));
+}
+
+void TMXReader::endData() {
+    const size_t cells = size_t(_layer->width) * size_t(_layer->height);
+    std::vector<uint32_t> stored;
+    if (_encoding.empty()) {
+        if (!_compression.empty()) return fail("layer \"" + _layer->name + "\": XML tiles cannot be compressed");
+        if (_xmlTiles.size() != cells) {
+            return fail("layer \"" + _layer->name + "\": data holds " + std::to_string(_xmlTiles.size()) +
+                        " tiles, width x height is " + std::to_string(cells));
+        }
+        stored.swap(_xmlTiles);
+    } else {
+        std::string error = decodeTMXLayerData(_text, _encoding, _compression, cells, stored);
+        if (!error.empty()) return fail("layer \"" + _layer->name + "\": " + error);
+    }
+    splitTMXTileFlags(stored, _layer->tiles, _layer->flags);
+    _text.clear();
+}
+
+void TMXReader::endLayer() {
+    if (!_layerHasData) fail("layer \"" + _layer->name + "\" has no data");
+    _layer = nullptr;
+    _layerDepth = 0;
+}
+
+// --- Objects --------------------------------------------------------------------------
+
+void TMXReader::startObjectGroup(const TMXAttributes& a) {
+    auto* group = new TMXObjectGroup();
+    _map._objectGroups.pushBack(group);
+    group->release();
+    _group = group;
+    _groupDepth = _elements.size();
+    group->attributes = a;
+    group->name = stringAttribute(a, "name");
+    group->visible = intAttribute(a, "visible", 1) != 0;
+    group->opacity = floatAttribute(a, "opacity", 1.f);
+    group->offset = Vec2(floatAttribute(a, "offsetx", 0.f), floatAttribute(a, "offsety", 0.f));
+}
+
+void TMXReader::startObject(const TMXAttributes& a) {
+    TMXObjectInfo object;
+    object.attributes = a;
+    object.id = intAttribute(a, "id", 0);
+    object.name = stringAttribute(a, "name");
+    object.type = hasAttribute(a, "type") ? stringAttribute(a, "type") : stringAttribute(a, "class");
+    object.x = floatAttribute(a, "x", 0.f);
+    object.y = floatAttribute(a, "y", 0.f);
+    object.width = floatAttribute(a, "width", 0.f);
+    object.height = floatAttribute(a, "height", 0.f);
+    object.rotation = floatAttribute(a, "rotation", 0.f);
+    uint32_t stored = gidAttribute(a, "gid");
+    object.gid = stored & ~TMXTileFlag::All;
+    object.gidFlags = stored & TMXTileFlag::All;
+    object.visible = intAttribute(a, "visible", 1) != 0;
+    _group->objects.push_back(std::move(object));
+    _objectDepth = _elements.size();
+}
+
+void TMXReader::setShape(TMXObjectShape shape, const TMXAttributes& a) {
+    TMXObjectInfo& object = _group->objects.back();
+    object.shape = shape;
+    if (shape != TMXObjectShape::Polyline && shape != TMXObjectShape::Polygon) return;
+    const std::string points = stringAttribute(a, "points");
+    if (!parsePoints(points, object.points)) {
+        fail("object " + std::to_string(object.id) + " has bad points \"" + points + "\"");
+    }
+}
+
+// --- Properties ------------------------------------------------------------------------
+
+// The properties of the element that holds <properties>; null for owners the
+// model does not keep (image layers, groups, class-typed properties).
+ValueMap* TMXReader::propertyTarget() {
+    const size_t owner = _elements.size() - 2;  // the element holding <properties>
+    if (owner == 0) return nullptr;
+    if (owner == 1 && !_tsxTarget) return &_map._properties;
+    if (owner == _tileDepth) return &_tileProperties;
+    if (owner == _tilesetDepth) return &_tileset->properties;
+    if (owner == _layerDepth) return &_layer->properties;
+    if (owner == _objectDepth) return &_group->objects.back().properties;
+    if (owner == _groupDepth) return &_group->properties;
+    return nullptr;
+}
+
+void TMXReader::startProperty(const TMXAttributes& a) {
+    _propertyTarget = propertyTarget();
+    _propertyName = stringAttribute(a, "name");
+    _propertyType = stringAttribute(a, "type");
+    _text.clear();
+    // Multi-line values are written as the element's text instead of "value".
+    _propertyFromText = !hasAttribute(a, "value");
+    if (!_propertyFromText) {
+        _text = stringAttribute(a, "value");
+        endProperty();
+    }
+}
+
+void TMXReader::endProperty() {
+    if (_propertyTarget && !_propertyName.empty()) {
+        Value value;
+        if (_propertyType == "int") {
+            int i = 0;
+            if (!parseWhole(_text, i)) return fail("property \"" + _propertyName + "\" is not an integer: \"" + _text + "\"");
+            value = Value(i);
+        } else if (_propertyType == "float") {
+            float f = 0.f;
+            if (!parseWhole(_text, f)) return fail("property \"" + _propertyName + "\" is not a number: \"" + _text + "\"");
+            value = Value(f);
+        } else if (_propertyType == "bool") {
+            value = Value(_text == "true" || _text == "1");
+        } else {
+            value = Value(_text);
+        }
+        (*_propertyTarget)[_propertyName] = std::move(value);
+    }
+    _propertyTarget = nullptr;
+    _propertyName.clear();
+    _propertyFromText = false;
+    _text.clear();
+}
+
+} // namespace qe

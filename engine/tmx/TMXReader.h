@@ -1,0 +1,93 @@
+#pragma once
+// Fills a TMXMapInfo from a TMX document (or a tile-set from a .tsx
+// document) as SAX events stream by. Internal to TMXMapInfo.
+
+#include "engine/tmx/TMXMapInfo.h"
+#include "engine/xml/SAXParser.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qe {
+
+class TMXReader : public SAXDelegator {
+public:
+    // Reads a map document into `map`; `folder` is where relative sources live.
+    TMXReader(TMXMapInfo& map, std::string folder);
+    // Reads an external tile-set document into `tileset` (firstGid already set).
+    TMXReader(TMXMapInfo& map, TMXTilesetInfo& tileset, std::string folder);
+
+    // False when the document is malformed or refused; see getError().
+    bool read(const char* xml, size_t length);
+    const std::string& getError() const { return _error; }
+
+    void startElement(const char* name, const char** attributes) override;
+    void endElement(const char* name) override;
+    void textHandler(const char* text, size_t length) override;
+
+private:
+    const std::string& parentElement(size_t up = 1) const;
+    // Whether the open element is a direct child of the one opened at `depth`.
+    bool childOf(size_t depth) const;
+    void fail(const std::string& reason);
+    ValueMap* propertyTarget();
+
+    void startMap(const TMXAttributes& a);
+    void startTileset(const TMXAttributes& a);
+    void readTilesetAttributes(TMXTilesetInfo& tileset, const TMXAttributes& a);
+    void loadExternalTileset(TMXTilesetInfo& tileset, const std::string& source);
+    void startImage(const TMXAttributes& a);
+    void startTilesetTile(const TMXAttributes& a);
+    void endTilesetTile();
+    void endTileset();
+    void startLayer(const TMXAttributes& a);
+    void startData(const TMXAttributes& a);
+    void addXmlTile(const TMXAttributes& a);
+    void endData();
+    void endLayer();
+    void startObjectGroup(const TMXAttributes& a);
+    void startObject(const TMXAttributes& a);
+    void setShape(TMXObjectShape shape, const TMXAttributes& a);
+    void startProperty(const TMXAttributes& a);
+    void endProperty();
+
+    // Attribute readers: a missing attribute gives the fallback; a malformed
+    // one fails the read naming the element and attribute.
+    int intAttribute(const TMXAttributes& a, const char* name, int fallback);
+    uint32_t gidAttribute(const TMXAttributes& a, const char* name);
+    float floatAttribute(const TMXAttributes& a, const char* name, float fallback);
+    static std::string stringAttribute(const TMXAttributes& a, const char* name);
+
+    TMXMapInfo& _map;
+    TMXTilesetInfo* _tsxTarget = nullptr;  // set when reading a .tsx
+    std::string _folder;
+    std::string _error;
+    bool _sawRoot = false;
+    std::vector<std::string> _elements;  // open elements, innermost last
+
+    // The element being read of each tracked kind, and its depth in
+    // _elements (1 = root; 0 = none open). Not owned: the map holds them.
+    TMXTilesetInfo* _tileset = nullptr;
+    size_t _tilesetDepth = 0;
+    int _tileId = -1;
+    size_t _tileDepth = 0;
+    ValueMap _tileProperties;
+    TMXLayerInfo* _layer = nullptr;
+    size_t _layerDepth = 0;
+    bool _layerHasData = false;
+    std::string _encoding;
+    std::string _compression;
+    std::string _text;
+    std::vector<uint32_t> _xmlTiles;
+    TMXObjectGroup* _group = nullptr;
+    size_t _groupDepth = 0;
+    size_t _objectDepth = 0;  // the open object is _group->objects.back()
+
+    ValueMap* _propertyTarget = nullptr;
+    std::string _propertyName;
+    std::string _propertyType;
+    bool _propertyFromText = false;
+};
+
+} // namespace qe

@@ -1,0 +1,44 @@
+#pragma once
+// Event-driven XML reading over expat: a delegate receives elements and text
+// as the document streams by. Used for TMX maps, plist atlases and the game's
+// own tile-set and object scanners.
+
+#include <cstddef>
+#include <string>
+
+namespace qe {
+
+class SAXDelegator {
+public:
+    virtual ~SAXDelegator() = default;
+    // `attributes` is a null-terminated list of name, value, name, value, ...
+    virtual void startElement(const char* name, const char** attributes) = 0;
+    virtual void endElement(const char* name) = 0;
+    // Character data in UTF-8, not terminated; one text run may arrive in
+    // several calls.
+    virtual void textHandler(const char* text, size_t length) = 0;
+};
+
+class SAXParser {
+public:
+    // Not owned; must outlive the parse call.
+    void setDelegator(SAXDelegator* delegator) { _delegator = delegator; }
+
+    // False for a malformed or empty document; events already delivered stay delivered.
+    bool parse(const char* xml, size_t length);
+    bool parse(const std::string& xml) { return parse(xml.data(), xml.size()); }
+    // Reads through FileUtils::getDataFromFile, so masked files arrive unmasked.
+    bool parseFile(const std::string& name);
+
+    // Why the last parse failed ("" after a success), e.g. "line 3: mismatched tag".
+    const std::string& getError() const { return _error; }
+
+    // Looks up an attribute in a startElement list; null when absent.
+    static const char* findAttribute(const char** attributes, const char* name);
+
+private:
+    SAXDelegator* _delegator = nullptr;
+    std::string _error;
+};
+
+} // namespace qe

@@ -1,0 +1,3 @@
+qb_add_test(test_files
+  ${CMAKE_CURRENT_LIST_DIR}/FileUtilsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XmlBase64Test.cpp)
