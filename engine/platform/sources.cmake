@@ -3,6 +3,7 @@ set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(qengine PRIVATE
   ${_dir}/Application.cpp
   ${_dir}/Device.cpp
+  ${_dir}/EngineServices.cpp
   ${_dir}/FileUtils.cpp
   ${_dir}/RenderView.cpp
 )
