@@ -170,7 +170,8 @@ void Sequence::update(float t) {
     float local = static_cast<float>((time - p.begin) / length);
     if (reach > 0) local = std::max(local, 0.f);
     if (reach < last) local = std::min(local, 1.f);
-    p.finished = local >= 1.f;
+    // Beyond 1 (an overshoot) it still has to come back to exactly 1.
+    p.finished = local == 1.f;
     part->update(local);
 }
 
