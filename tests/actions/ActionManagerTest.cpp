@@ -52,6 +52,20 @@ TEST_F(ActionTest, RemoveSelfFreesAnUnownedNodeAndNothingAfterItRuns) {
     EXPECT_EQ(bystander->getPosition(), Vec2(1.f, 0.f));
 }
 
+TEST_F(ActionTest, ANodeRemovedByItsOwnCallStaysValidUntilTheStepEnds) {
+    bool freed = false;
+    Node* node = WatchedNode::create(&freed);
+    _scene->addChild(node);
+    drainPool();
+    node->runAction(CallFuncN::create([&freed](Node* n) {
+        n->removeFromParentAndCleanup(true);
+        EXPECT_FALSE(freed);
+        n->setVisible(false);
+    }));
+    tick(kFrame());
+    EXPECT_TRUE(freed);
+}
+
 TEST_F(ActionTest, ACallDuringAStepMayStopActionsAndFreeNodesNotYetStepped) {
     Node* caller = addNode();
     Node* other = addNode();

@@ -89,6 +89,22 @@ TEST_F(ActionTest, SequencePartsStartFromWhereThePreviousPartLeftTheNode) {
     EXPECT_EQ(node->getPosition(), Vec2(10.f, 2.f));
 }
 
+// Progress that swings back (as some easing curves do) must put the later
+// parts back to their start before the earlier part moves again.
+TEST_F(ActionTest, SequenceProgressGoingBackRewindsTheLaterParts) {
+    Node* node = addNode();
+    RefPtr<Sequence> path(Sequence::create(MoveTo::create(0.5f, Vec2(10.f, 0.f)), MoveTo::create(0.5f, Vec2(10.f, 10.f)),
+                                           nullptr));
+    path->startWithTarget(node);
+    path->update(0.75f);
+    EXPECT_EQ(node->getPosition(), Vec2(10.f, 5.f));
+    path->update(0.25f);
+    EXPECT_EQ(node->getPosition(), Vec2(5.f, 0.f));
+    path->update(1.f);
+    EXPECT_EQ(node->getPosition(), Vec2(10.f, 10.f));
+    path->stop();
+}
+
 TEST_F(ActionTest, SequenceAndSpawnFactoriesAgree) {
     auto part = [] { return DelayTime::create(0.5f); };
     auto longer = [] { return DelayTime::create(0.75f); };
