@@ -29,6 +29,7 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     // Removals stop the action (Action::stop) and release it.
     void removeAllActions();
+    // Also forgets that the target was paused: a node's destructor calls it.
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

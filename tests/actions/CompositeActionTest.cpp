@@ -93,15 +93,17 @@ TEST_F(ActionTest, SequencePartsStartFromWhereThePreviousPartLeftTheNode) {
 // parts back to their start before the earlier part moves again.
 TEST_F(ActionTest, SequenceProgressGoingBackRewindsTheLaterParts) {
     Node* node = addNode();
-    RefPtr<Sequence> path(Sequence::create(MoveTo::create(0.5f, Vec2(10.f, 0.f)), MoveTo::create(0.5f, Vec2(10.f, 10.f)),
-                                           nullptr));
+    RefPtr<Sequence> path(
+        Sequence::create(MoveTo::create(0.5f, Vec2(10.f, 0.f)), RotateTo::create(0.5f, 90.f), nullptr));
     path->startWithTarget(node);
     path->update(0.75f);
-    EXPECT_EQ(node->getPosition(), Vec2(10.f, 5.f));
+    EXPECT_EQ(node->getRotation(), 45.f);
     path->update(0.25f);
     EXPECT_EQ(node->getPosition(), Vec2(5.f, 0.f));
+    EXPECT_EQ(node->getRotation(), 0.f);
     path->update(1.f);
-    EXPECT_EQ(node->getPosition(), Vec2(10.f, 10.f));
+    EXPECT_EQ(node->getPosition(), Vec2(10.f, 0.f));
+    EXPECT_EQ(node->getRotation(), 90.f);
     path->stop();
 }
 
