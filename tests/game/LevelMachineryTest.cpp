@@ -43,10 +43,20 @@ private:
 
 } // namespace
 
-class Enemy : public EnemyRemoveSubject {
+namespace {
+
+// Stands in for a walking enemy without defining the game's Enemy class: the
+// subject pointer is an opaque handle that observers only compare.
+class RemovedEnemy : public EnemyRemoveSubject {
 public:
-    void notifyObserver(EnemyRemoveObserver* observer) const override { notifyRemoval(observer, this, true); }
+    const Enemy* handle() const { return reinterpret_cast<const Enemy*>(&_marker); }
+    void notifyObserver(EnemyRemoveObserver* observer) const override { notifyRemoval(observer, handle(), true); }
+
+private:
+    int _marker = 0;
 };
+
+} // namespace
 
 TEST(ObserverTest, RegistrationIsUniqueAndNotificationFollowsItsOrder) {
     std::vector<std::string> log;
@@ -93,14 +103,14 @@ TEST(ObserverTest, EnemyRemovalReachesItsObservers) {
         void subjectNotifyUpdate(const Enemy* e, const bool& removed) override { seen.push_back({e, removed}); }
         std::vector<std::pair<const Enemy*, bool>> seen;
     };
-    Enemy enemy;
+    RemovedEnemy enemy;
     Watcher w1, w2;
     EXPECT_TRUE(enemy.registerObserver(&w1));
     EXPECT_FALSE(enemy.registerObserver(&w1));
     enemy.notifyObserver(nullptr);
     enemy.notifyObserver(&w2);
     ASSERT_EQ(w1.seen.size(), 1u);
-    EXPECT_EQ(w1.seen[0].first, &enemy);
+    EXPECT_EQ(w1.seen[0].first, enemy.handle());
     EXPECT_TRUE(w1.seen[0].second);
     EXPECT_EQ(w2.seen.size(), 1u);
 }
