@@ -1,4 +1,10 @@
 # Sources of toolkit/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/CharacterUtils.cpp
+  ${_dir}/DataTypeHelper.cpp
+  ${_dir}/FileHelper.cpp
+  ${_dir}/LayoutHelper.cpp
+  ${_dir}/StringUtils.cpp
+  ${_dir}/TimerHelper.cpp
 )
