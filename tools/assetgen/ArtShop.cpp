@@ -1,0 +1,4 @@
+#include "tools/assetgen/Art.h"
+namespace assetgen {
+FrameList shopFrames() { return {}; }
+}

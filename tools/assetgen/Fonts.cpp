@@ -1,0 +1,4 @@
+#include "tools/assetgen/Fonts.h"
+namespace assetgen {
+std::vector<BitmapFont> renderFonts() { return {}; }
+}
