@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPadding = 2;  // pixels between frames (and around the sheet)
 constexpr int kMinSheetWidth = 128;
-constexpr int kMaxSheetWidth = 4096;
+constexpr int kMaxSheetWidth = 2048;  // keeps every sheet within common GPU limits
 
 struct Placement {
     int x, y;
@@ -112,7 +112,8 @@ Sheet pack(const std::string& plistName, const std::vector<Picture>& pictures) {
         if (sizes[a].first != sizes[b].first) return sizes[a].first > sizes[b].first;
         return pictures[a].name < pictures[b].name;
     });
-    long long bestArea = LLONG_MAX;
+    // Squarest sheet first (its longer side), then the smallest area.
+    long long bestSide = LLONG_MAX, bestArea = LLONG_MAX;
     std::vector<Placement> best;
     int bestW = 0, bestH = 0;
     for (int w = kMinSheetWidth; w <= kMaxSheetWidth; w += 64) {
@@ -122,7 +123,9 @@ Sheet pack(const std::string& plistName, const std::vector<Picture>& pictures) {
         int h = 0;
         if (!skylinePack(sizes, order, w - kPadding, placed, h)) continue;
         const long long a = static_cast<long long>(w) * (h + kPadding);
-        if (a < bestArea) {
+        const long long side = std::max<long long>(w, h + kPadding);
+        if (side < bestSide || (side == bestSide && a < bestArea)) {
+            bestSide = side;
             bestArea = a;
             best = placed;
             bestW = w;

@@ -1,6 +1,9 @@
 // assetgen: writes the game's whole resource tree.
 //
 //   assetgen --out DIR [--content DIR] [--threads N] [--contact-sheet FILE]
+//            [--contact-filter TEXT] [--contact-columns N] [--no-mask]
+//
+// --no-mask leaves every file plain, for looking at the pictures.
 //
 // Pictures are drawn with cairo, packed into plist atlases, fonts rendered
 // from DejaVu, sounds synthesised and encoded as MP3, configuration files
@@ -39,6 +42,7 @@ struct Options {
     std::string contactSheet;
     std::string contactFilter;
     int contactColumns = 16;
+    bool mask = true;
     int threads = 2;
 };
 
@@ -56,6 +60,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--contact-sheet" && next(v)) o.contactSheet = v;
         else if (a == "--contact-filter" && next(v)) o.contactFilter = v;
         else if (a == "--contact-columns" && next(v)) o.contactColumns = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--no-mask") o.mask = false;
         else if (a == "--threads" && next(v)) o.threads = std::max(1, std::atoi(v.c_str()));
         else {
             std::fprintf(stderr, "usage: assetgen --out DIR [--content DIR] [--threads N] [--contact-sheet FILE]\n");
@@ -161,7 +166,7 @@ int main(int argc, char** argv) {
     const int levels = copyLevels(out, opt.content);
     soundThread.join();
 
-    for (const auto& name : maskedFiles()) {
+    for (const auto& name : opt.mask ? maskedFiles() : std::vector<std::string>()) {
         if (name.rfind("tmx/level", 0) == 0 && !std::filesystem::exists(opt.out + "/" + name)) continue;
         out.mask(name, password);
     }
