@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPadding = 2;  // pixels between frames (and around the sheet)
 constexpr int kMinSheetWidth = 128;
-constexpr int kMaxSheetWidth = 2048;  // keeps every sheet within common GPU limits
+constexpr int kMaxSheetWidth = 4096;  // within the texture limit of current phones
 
 struct Placement {
     int x, y;

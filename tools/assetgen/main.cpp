@@ -76,10 +76,11 @@ void append(FrameList& to, FrameList more) {
 
 std::unique_ptr<Sheet> makeSheet(Output& out, const std::string& plist, const FrameList& frames,
                                  std::vector<Picture> extra, int threads) {
-    std::vector<Picture> pictures = paintAll(frames, threads);
-    for (auto& p : extra) pictures.push_back(p);
+    std::vector<Picture> painted = paintAll(frames, threads);
+    std::vector<Picture> pictures = painted;
+    for (auto& p : extra) pictures.push_back(p);  // owned by the caller
     auto sheet = std::make_unique<Sheet>(writeSheet(out, plist, pictures));
-    release(pictures);
+    release(painted);
     return sheet;
 }
 
