@@ -2,4 +2,5 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
   ${_dir}/Version.cpp
+  ${_dir}/DeploymentSettings.cpp
 )

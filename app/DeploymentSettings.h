@@ -1,0 +1,30 @@
+#pragma once
+// Deployment data kept out of the program text: the character table and, for
+// every password, key and service id, its list of positions into that table;
+// plus the report and content-update addresses.
+
+#include <string>
+#include <vector>
+
+struct DeploymentSettings {
+    std::string charset;  // 94 distinct printable characters, no space
+    std::vector<int> userDataPassword;
+    std::vector<int> encryptDataPassword;
+    std::vector<int> applovinBannerAdId;
+    std::vector<int> applovinInterstitialAdId;
+    std::vector<int> applovinRewardedVideoAdId;
+    std::vector<int> gameAnalyticsGameKey;
+    std::vector<int> gameAnalyticsSecretKey;
+    std::vector<int> leaderboardUnlockedLevelId;
+    std::vector<int> unityAdsGameId;
+    std::string firstOpeningReportUrl;
+    std::string contentUpdateManifestUrl;
+};
+
+// Reads the settings file; false (reason in the debug log) when the file is
+// missing, is not JSON, or a member is absent, of the wrong kind or out of range.
+bool load(const std::string& path, DeploymentSettings& out);
+
+// The string whose i-th character is charset[positions[i]]; positions outside
+// the table are skipped.
+std::string buildFromPositions(const std::string& charset, const std::vector<int>& positions);

@@ -1,0 +1,234 @@
+// The upgrade shop and the gem shop: boards (nine-slice, caps as the code
+// sets them), tabs, upgrade icons and captions, gem packs.
+
+#include "tools/assetgen/Art.h"
+#include "tools/assetgen/Icons.h"
+#include "tools/assetgen/Style.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace assetgen {
+
+namespace {
+
+std::string fmt(const char* pattern, int n) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+Frame caption(const std::string& name, int w, int h, const std::string& text, Rgb top, Rgb bottom) {
+    return {name, w, h, [=](cairo_t* cr, int fw, int fh) {
+                LetterStyle st;
+                st.top = top;
+                st.bottom = bottom;
+                st.lineWidth = std::max(4.0, fh * 0.12);
+                lettering(cr, text, fw / 2.0, fh / 2.0 - 2, fh * 0.6, fw - 4, st);
+            }};
+}
+
+// An icon tile for an upgrade: rounded square with the power-up picture.
+void upgradeIcon(cairo_t* cr, int w, int h, int kind) {
+    const Rgb colors[] = {palette::orange, palette::red, palette::pink, palette::blue, palette::lime, palette::purple};
+    roundRect(cr, 3, 3, w - 6, h - 6, 18);
+    body(cr, lighten(colors[kind], 0.35), 3, h - 3);
+    const double cx = w / 2.0, cy = h / 2.0, s = w * 0.62;
+    switch (kind) {
+    case 0:
+        starPath(cr, cx, cy, s * 0.5, s * 0.2, 4, 0.4);
+        body(cr, hex(0xcfd8ea), cy - s / 2, cy + s / 2, 3.5);
+        break;
+    case 1: heartPath(cr, cx, cy + 3, s); body(cr, palette::red, cy - s / 2, cy + s / 2); break;
+    case 2: {
+            // horseshoe magnet
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy - 2, s * 0.4, M_PI, 2 * M_PI);
+            cairo_line_to(cr, cx + s * 0.4, cy + s * 0.34);
+            cairo_line_to(cr, cx + s * 0.16, cy + s * 0.34);
+            cairo_line_to(cr, cx + s * 0.16, cy - 2);
+            cairo_arc_negative(cr, cx, cy - 2, s * 0.16, 0, M_PI);
+            cairo_line_to(cr, cx - s * 0.16, cy + s * 0.34);
+            cairo_line_to(cr, cx - s * 0.4, cy + s * 0.34);
+            cairo_close_path(cr);
+            body(cr, palette::red, cy - s * 0.4, cy + s * 0.34);
+            cairo_rectangle(cr, cx - s * 0.4, cy + s * 0.2, s * 0.24, s * 0.14);
+            cairo_rectangle(cr, cx + s * 0.16, cy + s * 0.2, s * 0.24, s * 0.14);
+            setColor(cr, hex(0xe8ecf5));
+            cairo_fill_preserve(cr);
+            stroke(cr, 2.5);
+        break;
+    }
+    case 3: {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx, cy - s * 0.45);
+        cairo_curve_to(cr, cx + s * 0.3, cy - s * 0.35, cx + s * 0.42, cy - s * 0.35, cx + s * 0.42, cy - s * 0.3);
+        cairo_curve_to(cr, cx + s * 0.42, cy + s * 0.1, cx + s * 0.25, cy + s * 0.32, cx, cy + s * 0.46);
+        cairo_curve_to(cr, cx - s * 0.25, cy + s * 0.32, cx - s * 0.42, cy + s * 0.1, cx - s * 0.42, cy - s * 0.3);
+        cairo_curve_to(cr, cx - s * 0.42, cy - s * 0.35, cx - s * 0.3, cy - s * 0.35, cx, cy - s * 0.45);
+        cairo_close_path(cr);
+        body(cr, palette::blue, cy - s / 2, cy + s / 2);
+        starPath(cr, cx, cy, s * 0.2, s * 0.09);
+        setColor(cr, palette::yellow);
+        cairo_fill(cr);
+        break;
+    }
+    default: {
+        // a shoe, with wings (speed) or a coil (spring)
+        const bool spring = kind == 5;
+        double y = cy + (spring ? -4 : 4);
+        if (spring) {
+            cairo_new_path(cr);
+            for (int i = 0; i <= 6; ++i) {
+                const double yy = cy + s * 0.16 + i * s * 0.05, x = cx + ((i % 2) ? s * 0.16 : -s * 0.16);
+                if (i == 0) cairo_move_to(cr, x, yy);
+                else cairo_line_to(cr, x, yy);
+            }
+            setColor(cr, palette::outline);
+            cairo_set_line_width(cr, 7);
+            cairo_stroke_preserve(cr);
+            setColor(cr, hex(0xd9dde8));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                ellipsePath(cr, cx - s * 0.38 + i * 4, y - s * 0.14 + i * s * 0.1, s * 0.15, s * 0.06);
+                setColor(cr, palette::white);
+                cairo_fill_preserve(cr);
+                stroke(cr, 2);
+            }
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - s * 0.28, y - s * 0.3);
+        cairo_line_to(cr, cx + s * 0.02, y - s * 0.3);
+        cairo_line_to(cr, cx + s * 0.06, y - s * 0.02);
+        cairo_curve_to(cr, cx + s * 0.3, y, cx + s * 0.44, y + s * 0.06, cx + s * 0.42, y + s * 0.2);
+        cairo_line_to(cr, cx - s * 0.3, y + s * 0.2);
+        cairo_close_path(cr);
+        body(cr, spring ? palette::purple : palette::orange, y - s * 0.3, y + s * 0.2);
+        break;
+    }
+    }
+    gloss(cr, w / 2.0, h * 0.2, w * 0.32, h * 0.08, 0.45);
+}
+
+void gemPack(cairo_t* cr, int w, int h, int tier) {
+    // tier 0: one gem ... tier 6: a chest overflowing with gems
+    const double cx = w / 2.0, cy = h / 2.0 + 6;
+    const int count = std::min(1 + tier * 2, 10);
+    if (tier >= 4) {
+        roundRect(cr, cx - 52, cy + 4, 104, 44, 6);
+        body(cr, palette::brown, cy + 4, cy + 48);
+    }
+    if (tier == 6) {
+        for (int i = 0; i < 3; ++i) {
+            starPath(cr, cx - 50 + i * 50, cy - 52 + (i == 1 ? -6 : 4), 9, 3.5, 4);
+            setColor(cr, palette::yellow);
+            cairo_fill_preserve(cr);
+            stroke(cr, 2);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const int row = i < 4 ? 0 : (i < 7 ? 1 : 2);
+        const int inRow = row == 0 ? std::min(count, 4) : (row == 1 ? std::min(count - 4, 3) : count - 7);
+        const int idx = row == 0 ? i : (row == 1 ? i - 4 : i - 7);
+        const double x = cx + (idx - (inRow - 1) / 2.0) * 34;
+        const double y = cy + 18 - row * 26 - (tier == 0 ? 10 : 0);
+        gemShape(cr, x, y, tier == 0 ? 70 : 42, i % 3 == 1 ? palette::pink : (i % 3 == 2 ? palette::lime : palette::cyan));
+    }
+    (void)h;
+}
+
+void addUpgradeShop(FrameList& out) {
+    out.push_back({"images/shop/shop_upgarade_board_bg1_scale.png", 65 * 2 + 100, 68 * 2 + 110,
+                   [](cairo_t* cr, int w, int h) { boardPanel(cr, w, h, hex(0x9b5de5), hex(0xe9dcff), 40); }});
+    out.push_back({"images/shop/shop_upgarade_board_bg2_scale.png", 65 * 2 + 100, 68 * 2 + 110,
+                   [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 20, 20, w - 40, h - 40, 28);
+                       setColor(cr, palette::white, 0.55);
+                       cairo_fill_preserve(cr);
+                       stroke(cr, 3, hex(0xb79be8));
+                   }});
+    out.push_back({"images/shop/shop_item_tab_bg.png", 75 * 2 + 78, 45 * 2 + 40, [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 3, 3, w - 6, h - 6, 24);
+                       body(cr, palette::cream, 3, h - 3);
+                       roundRect(cr, 10, h - 20, w - 20, 10, 5);
+                       setColor(cr, palette::tan, 0.5);
+                       cairo_fill(cr);
+                   }});
+    out.push_back({"images/shop/shop_cell_gems.png", 37 * 2 + 40, 11 * 2 + 13, [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
+                       setColor(cr, palette::dark, 0.55);
+                       cairo_fill_preserve(cr);
+                       stroke(cr, 2.5, palette::white);
+                       gemShape(cr, 18, h / 2.0, 24);
+                   }});
+    out.push_back({"images/shop/shop_title_bg.png", 420, 96, [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 4, 10, w - 8, h - 20, 30);
+                       body(cr, palette::orange, 10, h - 10);
+                       gloss(cr, w / 2.0, 26, w * 0.4, 8, 0.5);
+                   }});
+    out.push_back(caption("images/shop/shop_tittle_text_shopitem.png", 330, 70, "UPGRADES", palette::white, palette::yellow));
+    out.push_back(caption("images/shop/shop_title_gemsshop.png", 330, 70, "GEM SHOP", palette::white, palette::sky));
+    out.push_back({"images/shop/btn/btn_shop_gem.png", 120, 120,
+                   [](cairo_t* cr, int w, int h) { roundButton(cr, w, h, palette::cyan, Icon::Gem); }});
+    out.push_back({"images/shop/btn/btn_buy_gems_bg.png", 180, 76,
+                   [](cairo_t* cr, int w, int h) { pillButton(cr, w, h, palette::green, ""); }});
+    out.push_back({"images/shop/shop_item_arrow.png", 48, 48, [](cairo_t* cr, int w, int h) {
+                       drawIcon(cr, Icon::Right, w / 2.0, h / 2.0, w - 4, palette::lime);
+                   }});
+    out.push_back({"images/shop/shop_item_tab_pont_1.png", 26, 26, [](cairo_t* cr, int w, int h) {
+                       ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
+                       setColor(cr, palette::dark, 0.3);
+                       cairo_fill_preserve(cr);
+                       stroke(cr, 2.5);
+                   }});
+    out.push_back({"images/shop/shop_item_tab_pont_2.png", 26, 26, [](cairo_t* cr, int w, int h) {
+                       ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
+                       body(cr, palette::lime, 3, h - 3, 2.5);
+                       gloss(cr, w / 2.0 - 2, h * 0.35, 5, 3, 0.7);
+                   }});
+    const char* icons[] = {"bullet", "life", "magnet", "shield", "speedupshoes", "springsgoes"};
+    for (int k = 0; k < 6; ++k)
+        out.push_back({std::string("images/shop/shop_item_icon_") + icons[k] + ".png", 110, 110,
+                       [k](cairo_t* cr, int w, int h) { upgradeIcon(cr, w, h, k); }});
+    const char* texts[][2] = {{"hammer", "THROWING STARS"}, {"life", "EXTRA LIFE"},     {"magnet", "MAGNET"},
+                              {"shield", "SHIELD"},         {"speedupshoes", "SPEED SHOES"}, {"spiringshoes", "SPRING SHOES"}};
+    for (const auto& t : texts)
+        out.push_back(caption(std::string("images/shop/shop_item_text_") + t[0] + ".png", 300, 48, t[1], palette::white,
+                              palette::cream));
+    out.push_back(caption("images/shop/shop_item_text_max.png", 120, 52, "MAX", palette::yellow, palette::orange));
+}
+
+void addGemShop(FrameList& out) {
+    out.push_back({"images/shop/shop_gem_board_bg1_scale.png", 68 * 2 + 90, 79 * 2 + 90,
+                   [](cairo_t* cr, int w, int h) { boardPanel(cr, w, h, hex(0x20a39e), hex(0xd9fbf7), 40); }});
+    out.push_back({"images/shop/shop_gem_board_bg2_scale.png", 68 * 2 + 90, 79 * 2 + 90,
+                   [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 20, 20, w - 40, h - 40, 28);
+                       setColor(cr, palette::white, 0.55);
+                       cairo_fill_preserve(cr);
+                       stroke(cr, 3, hex(0x7fd6cf));
+                   }});
+    out.push_back({"images/shop/shop_gem_tab_bg.png", 200, 250, [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 3, 3, w - 6, h - 6, 22);
+                       body(cr, palette::cream, 3, h - 3);
+                       roundRect(cr, 12, 12, w - 24, h * 0.55, 16);
+                       setColor(cr, palette::sky, 0.35);
+                       cairo_fill(cr);
+                   }});
+    for (int t = 0; t <= 6; ++t)
+        out.push_back({fmt("images/shop/shop_gem_tab_%d.png", t), 150, 120,
+                       [t](cairo_t* cr, int w, int h) { gemPack(cr, w, h, t); }});
+}
+
+} // namespace
+
+FrameList shopFrames() {
+    FrameList out;
+    addUpgradeShop(out);
+    addGemShop(out);
+    return out;
+}
+
+} // namespace assetgen

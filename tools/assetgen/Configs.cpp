@@ -1,0 +1,4 @@
+#include "tools/assetgen/Configs.h"
+namespace assetgen {
+void writeConfigs(Output&, const DeploymentSettings&) {}
+}

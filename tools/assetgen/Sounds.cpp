@@ -1,0 +1,4 @@
+#include "tools/assetgen/Sounds.h"
+namespace assetgen {
+void writeSounds(Output&, int) {}
+}
