@@ -31,8 +31,10 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         png_image_free(&image);
         return false;
     }
-    // The simplified API expands palettes, grey, tRNS and 16-bit samples to RGBA8.
+    // The simplified API expands palettes, grey, tRNS and 16-bit samples to
+    // RGBA8. Painting programs write 16-bit samples sRGB-encoded, not linear.
     image.format = PNG_FORMAT_RGBA;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         logDebug("image %s: corrupt PNG data: %s", name.c_str(), image.message);

@@ -30,8 +30,8 @@ enum class Path : uint8_t {
     // turns axis-aligned quads (two triangles sharing a diagonal, flipped
     // or not) into copies; anything else goes through its rasteriser.
     GEOMETRY,
-    // One rotated, evenly coloured textured rectangle as SDL_RenderCopyExF:
-    // several times faster than rasterising its two triangles.
+    // One rotated (or atlas-rotated), evenly coloured textured rectangle as
+    // SDL_RenderCopyExF: several times faster than rasterising its triangles.
     ROTATED_COPY,
 };
 
@@ -59,10 +59,18 @@ bool sameColor(const V2F_C4B_T2F_Quad& q) {
     return q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
 }
 
-bool isAxisAligned(const V2F_C4B_T2F_Quad& q) {
+// True when the quad is an axis-aligned rectangle whose texture runs along
+// the screen axes (plain or mirrored). SDL 2.26 copies such quads directly,
+// but transposes quads whose texture is turned a quarter (rotated atlas
+// frames), so those must not take this path.
+bool isAxisAlignedCopy(const V2F_C4B_T2F_Quad& q) {
     const Vec2 &bl = q.bl.position, &br = q.br.position, &tl = q.tl.position, &tr = q.tr.position;
-    return (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) ||
-           (bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y);
+    const Tex2F &tbl = q.bl.texCoord, &tbr = q.br.texCoord, &ttl = q.tl.texCoord, &ttr = q.tr.texCoord;
+    if (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x)
+        return tbl.v == tbr.v && ttl.v == ttr.v && tbl.u == ttl.u && tbr.u == ttr.u;
+    if (bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y)
+        return tbl.u == tbr.u && ttl.u == ttr.u && tbl.v == ttl.v && tbr.v == ttr.v;
+    return false;
 }
 
 // True when the corners form a rectangle (any rotation).
@@ -88,7 +96,7 @@ bool texCoordsFormBox(const V2F_C4B_T2F_Quad& q) {
 }
 
 Path choosePath(Texture2D* texture, const V2F_C4B_T2F_Quad& q) {
-    if (!texture || isAxisAligned(q)) return Path::GEOMETRY;
+    if (!texture || isAxisAlignedCopy(q)) return Path::GEOMETRY;
     if (sameColor(q) && texCoordsFormBox(q) && isRectangle(q)) return Path::ROTATED_COPY;
     return Path::GEOMETRY;
 }

@@ -1,0 +1,3 @@
+qb_add_test(test_renderer
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteRenderTest.cpp
+)
