@@ -133,18 +133,25 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistTe
     return addSpriteFramesWithDictionary(dict, texture, plistName);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
-                                                     const std::string& plistName) {
+bool SpriteFrameCache::hasReadableLayout(const ValueMap& dict, const std::string& plistName) {
     int format = sheetFormat(dict);
     if (format < 1 || format > 3) {
         logDebug("sprite sheet %s: unsupported format %d (1 to 3 are read)", plistName.c_str(), format);
         return false;
     }
-    auto framesIt = dict.find("frames");
-    if (framesIt == dict.end() || framesIt->second.getType() != Value::Type::MAP) {
+    auto frames = dict.find("frames");
+    if (frames == dict.end() || frames->second.getType() != Value::Type::MAP) {
         logDebug("sprite sheet %s: no \"frames\" dictionary", plistName.c_str());
         return false;
     }
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
+                                                     const std::string& plistName) {
+    if (!hasReadableLayout(dict, plistName)) return false;
+    int format = sheetFormat(dict);
+    auto framesIt = dict.find("frames");
     // Read everything first: a bad sheet adds nothing.
     std::vector<FrameRecord> records;
     for (const auto& entry : framesIt->second.asValueMap()) {

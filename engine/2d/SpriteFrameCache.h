@@ -49,6 +49,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    // The sheet's format is known and it has frames (else logs why).
+    static bool hasReadableLayout(const ValueMap& dict, const std::string& plistName);
     bool addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture, const std::string& plistName);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;

@@ -75,6 +75,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     ValueMap dict;
     if (!PlistReader::readDictionary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), plistName, dict))
         return false;
+    if (!hasReadableLayout(dict, plistName)) return false;
     std::string textureName = sheetTextureName(dict, plistName);
     Texture2D* texture = TextureCache::getInstance()->addImage(textureName);
     if (!texture) {
