@@ -278,6 +278,9 @@ void Renderer::Impl::render(RenderView* view) {
             drawGeometry(r, sdlTexture, cmd, cmd.path == Path::ROTATED_COPY ? quadIndices : nullptr);
     }
     if (appliedClip != kNoClip) SDL_RenderSetClipRect(r, nullptr);
+    // An offscreen view is never presented: run SDL's queued commands now so
+    // they neither pile up across frames nor land in a later frame's timing.
+    SDL_RenderFlush(r);
     last = stats;
 }
 
