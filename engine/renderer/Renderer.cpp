@@ -1,31 +1,349 @@
-// Placeholder until the renderer lands: clears the view to its colour.
 #include "engine/renderer/Renderer.h"
 
 #include "engine/platform/RenderView.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <SDL.h>
 
+#include <cassert>
+#include <cmath>
+#include <vector>
+
 namespace qe {
 
-struct Renderer::Impl {
-    Color4B clear{0, 0, 0, 255};
-    Stats stats;
+namespace {
+
+static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed to SDL as SDL_Color");
+static_assert(sizeof(V2F_C4B_T2F) == 20, "vertices must stay packed for the interleaved strides");
+
+// Room for a busy level without regrowing during the first frames.
+constexpr size_t kInitialQuadCapacity = 8192;
+// A rotated quad counts as a rectangle when its corner is off by less than
+// this share of its edge lengths (float error of the node transforms).
+constexpr float kRectangleTolerance = 1e-3f;
+constexpr float kRadiansToDegrees = static_cast<float>(180.0 / M_PI);
+constexpr int kNoClip = -1;
+
+// How a command reaches SDL.
+enum class Path : uint8_t {
+    // Triangles in one SDL_RenderGeometryRaw call. The software renderer
+    // turns axis-aligned quads (two triangles sharing a diagonal, flipped
+    // or not) into copies; anything else goes through its rasteriser.
+    GEOMETRY,
+    // One rotated (or atlas-rotated), evenly coloured textured rectangle as
+    // SDL_RenderCopyExF: several times faster than rasterising its triangles.
+    ROTATED_COPY,
 };
+
+struct Command {
+    Texture2D* texture;  // not owned; alive until render()
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    uint32_t firstIndex;
+    uint32_t indexCount;
+    int clip;
+    BlendMode blend;
+    Path path;
+};
+
+SDL_BlendMode toSDL(BlendMode blend) {
+    switch (blend) {
+    case BlendMode::ALPHA: return SDL_BLENDMODE_BLEND;
+    case BlendMode::ADDITIVE: return SDL_BLENDMODE_ADD;
+    case BlendMode::NONE: return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+bool sameColor(const V2F_C4B_T2F_Quad& q) {
+    return q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
+}
+
+// True when the quad is an axis-aligned rectangle whose texture runs along
+// the screen axes (plain or mirrored). SDL 2.26 copies such quads directly,
+// but transposes quads whose texture is turned a quarter (rotated atlas
+// frames), so those must not take this path.
+bool isAxisAlignedCopy(const V2F_C4B_T2F_Quad& q) {
+    const Vec2 &bl = q.bl.position, &br = q.br.position, &tl = q.tl.position, &tr = q.tr.position;
+    const Tex2F &tbl = q.bl.texCoord, &tbr = q.br.texCoord, &ttl = q.tl.texCoord, &ttr = q.tr.texCoord;
+    if (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x)
+        return tbl.v == tbr.v && ttl.v == ttr.v && tbl.u == ttl.u && tbr.u == ttr.u;
+    if (bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y)
+        return tbl.u == tbr.u && ttl.u == ttr.u && tbl.v == ttl.v && tbr.v == ttr.v;
+    return false;
+}
+
+// True when the corners form a rectangle (any rotation).
+bool isRectangle(const V2F_C4B_T2F_Quad& q) {
+    Vec2 e1 = q.br.position - q.bl.position;
+    Vec2 e2 = q.tl.position - q.bl.position;
+    float l1 = e1.length(), l2 = e2.length();
+    if (l1 <= 0.f || l2 <= 0.f) return false;
+    Vec2 corner = q.bl.position + e1 + e2 - q.tr.position;
+    float tolerance = kRectangleTolerance * (l1 + l2);
+    return corner.length() <= tolerance && std::fabs(e1.dot(e2)) <= tolerance * (l1 + l2);
+}
+
+// True when the texture coordinates sit on the corners of a box with
+// opposite quad corners on opposite box corners (plain, flipped or
+// rotated-in-atlas frames all qualify).
+bool texCoordsFormBox(const V2F_C4B_T2F_Quad& q) {
+    const Tex2F &bl = q.bl.texCoord, &br = q.br.texCoord, &tl = q.tl.texCoord, &tr = q.tr.texCoord;
+    bool diagonalsOpposite = bl.u != tr.u && bl.v != tr.v && br.u != tl.u && br.v != tl.v;
+    bool shareEdges = (bl.u == br.u && tl.u == tr.u && bl.v == tl.v && br.v == tr.v) ||
+                      (bl.v == br.v && tl.v == tr.v && bl.u == tl.u && br.u == tr.u);
+    return diagonalsOpposite && shareEdges;
+}
+
+Path choosePath(Texture2D* texture, const V2F_C4B_T2F_Quad& q) {
+    if (!texture || isAxisAlignedCopy(q)) return Path::GEOMETRY;
+    if (sameColor(q) && texCoordsFormBox(q) && isRectangle(q)) return Path::ROTATED_COPY;
+    return Path::GEOMETRY;
+}
+
+SDL_Rect toPixelClip(const Rect& world, float scaleX, float scaleY, float frameHeight) {
+    int x0 = static_cast<int>(std::lround(world.getMinX() * scaleX));
+    int x1 = static_cast<int>(std::lround(world.getMaxX() * scaleX));
+    int y0 = static_cast<int>(std::lround(frameHeight - world.getMaxY() * scaleY));
+    int y1 = static_cast<int>(std::lround(frameHeight - world.getMinY() * scaleY));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    // World points while the list is built; frame pixels once render() converted them.
+    std::vector<V2F_C4B_T2F> vertices;
+    bool verticesInPixels = false;
+    std::vector<int> indices;  // relative to their command's first vertex
+    std::vector<Command> commands;
+    std::vector<Rect> clips;  // already intersected with their enclosing clip
+    std::vector<int> clipStack;
+    Color4B clearColor{0, 0, 0, 255};
+    Stats building;
+    Stats last;
+
+    Impl() {
+        vertices.reserve(kInitialQuadCapacity * 4);
+        indices.reserve(kInitialQuadCapacity * 6);
+        commands.reserve(kInitialQuadCapacity / 8);
+    }
+
+    int currentClip() const { return clipStack.empty() ? kNoClip : clipStack.back(); }
+
+    Command& openCommand(Texture2D* texture, BlendMode blend, Path path) {
+        int clip = currentClip();
+        if (path == Path::GEOMETRY && !commands.empty()) {
+            Command& back = commands.back();
+            if (back.path == Path::GEOMETRY && back.texture == texture && back.blend == blend && back.clip == clip)
+                return back;
+        }
+        commands.push_back(Command{texture, static_cast<uint32_t>(vertices.size()), 0,
+                                   static_cast<uint32_t>(indices.size()), 0, clip, blend, path});
+        return commands.back();
+    }
+
+    void addQuad(Texture2D* texture, const V2F_C4B_T2F_Quad& q, BlendMode blend) {
+        Path path = choosePath(texture, q);
+        Command& cmd = openCommand(texture, blend, path);
+        int base = static_cast<int>(cmd.vertexCount);
+        vertices.push_back(q.bl);
+        vertices.push_back(q.br);
+        vertices.push_back(q.tl);
+        vertices.push_back(q.tr);
+        cmd.vertexCount += 4;
+        if (path == Path::GEOMETRY) {
+            // bl br tl, br tr tl: the shared diagonal SDL's quad detection expects.
+            const int quadIndices[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+            indices.insert(indices.end(), quadIndices, quadIndices + 6);
+            cmd.indexCount += 6;
+        }
+        ++building.quads;
+        building.triangles += 2;
+    }
+
+    void render(RenderView* view);
+    void toPixels(const RenderView* view);
+    bool applyClip(SDL_Renderer* r, int clip, const RenderView* view, int& appliedClip) const;
+    void drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd, const int* quadIndices) const;
+    void drawRotatedCopy(SDL_Renderer* r, Texture2D* texture, SDL_Texture* sdlTexture, const Command& cmd) const;
+};
+
+void Renderer::Impl::toPixels(const RenderView* view) {
+    if (verticesInPixels) return;
+    float sx = view->getScaleX(), sy = view->getScaleY(), h = view->getFrameSize().height;
+    for (V2F_C4B_T2F& v : vertices) {
+        v.position.x *= sx;
+        v.position.y = h - v.position.y * sy;
+    }
+    verticesInPixels = true;
+}
+
+// Returns false when the clip is empty and the command draws nothing.
+bool Renderer::Impl::applyClip(SDL_Renderer* r, int clip, const RenderView* view, int& appliedClip) const {
+    if (clip == kNoClip) {
+        if (appliedClip != kNoClip) SDL_RenderSetClipRect(r, nullptr);
+        appliedClip = kNoClip;
+        return true;
+    }
+    SDL_Rect rect = toPixelClip(clips[static_cast<size_t>(clip)], view->getScaleX(), view->getScaleY(),
+                                view->getFrameSize().height);
+    // SDL reads an empty clip rectangle as "no clipping".
+    if (rect.w <= 0 || rect.h <= 0) return false;
+    if (appliedClip != clip) SDL_RenderSetClipRect(r, &rect);
+    appliedClip = clip;
+    return true;
+}
+
+void Renderer::Impl::drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd,
+                                  const int* quadIndices) const {
+    const V2F_C4B_T2F* first = &vertices[cmd.firstVertex];
+    const int* idx = quadIndices ? quadIndices : &indices[cmd.firstIndex];
+    int count = quadIndices ? 6 : static_cast<int>(cmd.indexCount);
+    constexpr int stride = static_cast<int>(sizeof(V2F_C4B_T2F));
+    SDL_RenderGeometryRaw(r, texture, &first->position.x, stride, reinterpret_cast<const SDL_Color*>(&first->color),
+                          stride, &first->texCoord.u, stride, static_cast<int>(cmd.vertexCount), idx, count,
+                          sizeof(int));
+}
+
+// The quad's corners map onto SDL's copy: the corner holding the texture
+// box's top-left is the destination's top-left before rotation; a mirrored
+// winding becomes a vertical flip.
+void Renderer::Impl::drawRotatedCopy(SDL_Renderer* r, Texture2D* texture, SDL_Texture* sdlTexture,
+                                     const Command& cmd) const {
+    const V2F_C4B_T2F* q = &vertices[cmd.firstVertex];
+    float u0 = q[0].texCoord.u, u1 = u0, v0 = q[0].texCoord.v, v1 = v0;
+    for (int i = 1; i < 4; ++i) {
+        u0 = std::min(u0, q[i].texCoord.u);
+        u1 = std::max(u1, q[i].texCoord.u);
+        v0 = std::min(v0, q[i].texCoord.v);
+        v1 = std::max(v1, q[i].texCoord.v);
+    }
+    Vec2 a, b, c;
+    for (int i = 0; i < 4; ++i) {
+        bool left = q[i].texCoord.u == u0, top = q[i].texCoord.v == v0;
+        if (left && top) a = q[i].position;
+        if (!left && top) b = q[i].position;
+        if (left && !top) c = q[i].position;
+    }
+    Vec2 uAxis = b - a, vAxis = c - a;
+    float w = uAxis.length(), h = vAxis.length();
+    Vec2 centre = a + (uAxis + vAxis) * 0.5f;
+    double angle = std::atan2(uAxis.y, uAxis.x) * kRadiansToDegrees;
+    SDL_RendererFlip flip = uAxis.cross(vAxis) < 0.f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+    int sx0 = static_cast<int>(std::lround(u0 * tw)), sx1 = static_cast<int>(std::lround(u1 * tw));
+    int sy0 = static_cast<int>(std::lround(v0 * th)), sy1 = static_cast<int>(std::lround(v1 * th));
+    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const Color4B& col = q[0].color;
+    SDL_SetTextureColorMod(sdlTexture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(sdlTexture, col.a);
+    SDL_RenderCopyExF(r, sdlTexture, &src, &dst, angle, nullptr, flip);
+    // Geometry drawn later with this texture must not pick up the modulation.
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+}
+
+void Renderer::Impl::render(RenderView* view) {
+    SDL_Renderer* r = view->getSDLRenderer();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(r);
+    toPixels(view);
+    // A non-uniform view scale shears rotated rectangles: draw those as triangles.
+    bool copiesKeepShape = view->getScaleX() == view->getScaleY();
+    const int quadIndices[6] = {0, 1, 2, 1, 3, 2};
+    Stats stats = building;
+    Texture2D* bound = nullptr;
+    bool anyBound = false;
+    int appliedClip = kNoClip;
+    for (const Command& cmd : commands) {
+        if (!applyClip(r, cmd.clip, view, appliedClip)) continue;
+        SDL_Texture* sdlTexture = cmd.texture ? cmd.texture->getSDLTexture(view) : nullptr;
+        if (cmd.texture && !sdlTexture) continue;
+        if (!anyBound || bound != cmd.texture) ++stats.textureSwitches;
+        bound = cmd.texture;
+        anyBound = true;
+        ++stats.drawCalls;
+        SDL_BlendMode mode = toSDL(cmd.blend);
+        if (sdlTexture)
+            SDL_SetTextureBlendMode(sdlTexture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(r, mode);
+        if (cmd.path == Path::ROTATED_COPY && copiesKeepShape)
+            drawRotatedCopy(r, cmd.texture, sdlTexture, cmd);
+        else
+            drawGeometry(r, sdlTexture, cmd, cmd.path == Path::ROTATED_COPY ? quadIndices : nullptr);
+    }
+    if (appliedClip != kNoClip) SDL_RenderSetClipRect(r, nullptr);
+    // An offscreen view is never presented: run SDL's queued commands now so
+    // they neither pile up across frames nor land in a later frame's timing.
+    SDL_RenderFlush(r);
+    last = stats;
+}
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-void Renderer::beginFrame() {}
-void Renderer::addQuad(Texture2D*, const V2F_C4B_T2F_Quad&, BlendMode) {}
-void Renderer::addQuads(Texture2D*, const V2F_C4B_T2F_Quad*, size_t, BlendMode) {}
-void Renderer::addTriangles(Texture2D*, const V2F_C4B_T2F*, size_t, const uint16_t*, size_t, BlendMode) {}
-void Renderer::pushClipRect(const Rect&) {}
-void Renderer::popClipRect() {}
-void Renderer::setClearColor(const Color4B& color) { _impl->clear = color; }
-void Renderer::render(RenderView* view) {
-    SDL_Renderer* r = view->getSDLRenderer();
-    SDL_SetRenderDrawColor(r, _impl->clear.r, _impl->clear.g, _impl->clear.b, _impl->clear.a);
-    SDL_RenderClear(r);
+
+void Renderer::beginFrame() {
+    Impl& m = *_impl;
+    m.vertices.clear();
+    m.verticesInPixels = false;
+    m.indices.clear();
+    m.commands.clear();
+    m.clips.clear();
+    m.clipStack.clear();
+    m.building = Stats();
 }
-const Renderer::Stats& Renderer::getLastFrameStats() const { return _impl->stats; }
+
+void Renderer::addQuad(Texture2D* texture, const V2F_C4B_T2F_Quad& quad, BlendMode blend) {
+    assert(!_impl->verticesInPixels && "beginFrame() must start a new list after render()");
+    _impl->addQuad(texture, quad, blend);
+}
+
+void Renderer::addQuads(Texture2D* texture, const V2F_C4B_T2F_Quad* quads, size_t count, BlendMode blend) {
+    for (size_t i = 0; i < count; ++i) addQuad(texture, quads[i], blend);
+}
+
+void Renderer::addTriangles(Texture2D* texture, const V2F_C4B_T2F* vertices, size_t vertexCount,
+                            const uint16_t* indices, size_t indexCount, BlendMode blend) {
+    assert(indexCount % 3 == 0);
+    Impl& m = *_impl;
+    for (size_t i = 0; i < indexCount; ++i) {
+        assert(indices[i] < vertexCount && "triangle index past the vertices");
+        if (indices[i] >= vertexCount) return;
+    }
+    Command& cmd = m.openCommand(texture, blend, Path::GEOMETRY);
+    int base = static_cast<int>(cmd.vertexCount);
+    m.vertices.insert(m.vertices.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) m.indices.push_back(base + indices[i]);
+    cmd.vertexCount += static_cast<uint32_t>(vertexCount);
+    cmd.indexCount += static_cast<uint32_t>(indexCount);
+    m.building.triangles += indexCount / 3;
+}
+
+void Renderer::pushClipRect(const Rect& worldRect) {
+    Impl& m = *_impl;
+    Rect clip = worldRect;
+    if (!m.clipStack.empty()) clip = m.clips[static_cast<size_t>(m.clipStack.back())].intersection(worldRect);
+    m.clips.push_back(clip);
+    m.clipStack.push_back(static_cast<int>(m.clips.size() - 1));
+}
+
+void Renderer::popClipRect() {
+    assert(!_impl->clipStack.empty() && "popClipRect without pushClipRect");
+    if (!_impl->clipStack.empty()) _impl->clipStack.pop_back();
+}
+
+void Renderer::setClearColor(const Color4B& color) { _impl->clearColor = color; }
+const Color4B& Renderer::getClearColor() const { return _impl->clearColor; }
+
+void Renderer::render(RenderView* view) {
+    if (view) _impl->render(view);
+}
+
+const Renderer::Stats& Renderer::getLastFrameStats() const { return _impl->last; }
 
 } // namespace qe

@@ -2,7 +2,7 @@
 // The per-frame draw list. Nodes add textured quads and triangles in world
 // (design) points while the scene is visited; render() turns the list into
 // pixels on the view's SDL renderer, batching consecutive geometry that
-// shares a texture and blend mode.
+// shares a texture, blend mode and clip rectangle.
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -22,6 +22,8 @@ struct Tex2F {
     float v = 0.f;
 };
 
+// Position, colour and texture coordinate interleaved: the layout is handed
+// to SDL as is (equal strides), so keep it packed.
 struct V2F_C4B_T2F {
     Vec2 position;
     Color4B color;
@@ -43,8 +45,10 @@ class Renderer {
 public:
     struct Stats {
         size_t quads = 0;
-        size_t triangles = 0;
+        size_t triangles = 0;  // including the two of each quad
+        // Calls into SDL that draw (geometry batches and single copies).
         size_t drawCalls = 0;
+        // Draw calls whose texture differs from the previous call's (the first counts).
         size_t textureSwitches = 0;
     };
 
@@ -53,16 +57,19 @@ public:
 
     // Starts a new draw list; called by the director before the scene is visited.
     void beginFrame();
-    // A null texture draws the quad in its vertex colours.
+    // A null texture draws the quad in its vertex colours. The texture must
+    // stay alive until render() (the drawing node holds it).
     void addQuad(Texture2D* texture, const V2F_C4B_T2F_Quad& quad, BlendMode blend = BlendMode::ALPHA);
     void addQuads(Texture2D* texture, const V2F_C4B_T2F_Quad* quads, size_t count, BlendMode blend = BlendMode::ALPHA);
     void addTriangles(Texture2D* texture, const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
                       size_t indexCount, BlendMode blend = BlendMode::ALPHA);
-    // Clips what follows to a rectangle in world points until the matching pop.
+    // Clips what follows to a rectangle in world points (inside any enclosing
+    // clip) until the matching pop.
     void pushClipRect(const Rect& worldRect);
     void popClipRect();
 
     void setClearColor(const Color4B& color);
+    const Color4B& getClearColor() const;
     // Clears the view's target and draws the list onto it.
     void render(RenderView* view);
     const Stats& getLastFrameStats() const;

@@ -1,0 +1,208 @@
+// Sprites from one sheet drawn through the scene graph and renderer, against
+// the same quads handed straight to SDL_RenderGeometry in one call, on the
+// same 960x640 offscreen surface. Two regimes: 5,000 sprites of 64 pixels
+// (pixel-bound; budget: ratio at most 1.1) and 20,000 sprites of 1 pixel
+// (overhead-bound: tree walk, transforms, batching; budget: at most 1.5).
+// Frames alternate between the two paths so machine load hits both alike;
+// the figures are medians after warm-up frames.
+#include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/RenderView.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameWidth = 960;
+constexpr int kFrameHeight = 640;
+constexpr float kContentScale = 2.f;  // frame pixels per design point, as in the game
+constexpr int kSheetSide = 512;       // pixels
+constexpr int kWarmUpFrames = 5;
+constexpr int kMeasuredFrames = 31;
+constexpr int kSpritesPerGroup = 100;
+
+struct Regime {
+    const char* name;
+    int sprites;
+    int sidePixels;
+    double budget;  // scene-graph time over direct time
+};
+
+// A sheet of square frames of `side` pixels with soft, partly transparent pictures.
+qe::Texture2D* makeSheet(int side) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSheetSide) * kSheetSide * 4);
+    for (int y = 0; y < kSheetSide; ++y)
+        for (int x = 0; x < kSheetSide; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * kSheetSide + x) * 4];
+            int fx = x % side, fy = y % side;
+            bool edge = fx < side / 8 || fy < side / 8 || fx >= side - side / 8 || fy >= side - side / 8;
+            p[0] = static_cast<uint8_t>(x * 7);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = static_cast<uint8_t>((x ^ y) * 3);
+            p[3] = edge ? 0 : static_cast<uint8_t>(160 + (fx + fy) % 96);
+        }
+    auto* texture = new qe::Texture2D();
+    texture->initWithData(std::move(rgba), kSheetSide, kSheetSide);
+    texture->autorelease();
+    return texture;
+}
+
+struct Placed {
+    float x, y;  // design points, the sprite's centre
+    qe::SpriteFrame* frame;
+};
+
+// Deterministic positions spread over the whole frame.
+std::vector<Placed> placeSprites(const Regime& regime, const std::vector<qe::SpriteFrame*>& frames) {
+    std::vector<Placed> placed;
+    placed.reserve(static_cast<size_t>(regime.sprites));
+    unsigned seed = 12345;
+    auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    float w = kFrameWidth / kContentScale, h = kFrameHeight / kContentScale;
+    for (int i = 0; i < regime.sprites; ++i) {
+        float x = static_cast<float>(next() % 10000) / 10000.f * w;
+        float y = static_cast<float>(next() % 10000) / 10000.f * h;
+        placed.push_back({x, y, frames[next() % frames.size()]});
+    }
+    return placed;
+}
+
+qe::Scene* buildScene(const std::vector<Placed>& placed) {
+    qe::Scene* scene = qe::Scene::create();
+    qe::Layer* layer = qe::Layer::create();
+    scene->addChild(layer);
+    qe::Node* group = nullptr;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (i % kSpritesPerGroup == 0) {
+            group = qe::Node::create();
+            layer->addChild(group);
+        }
+        qe::Sprite* sprite = qe::Sprite::createWithSpriteFrame(placed[i].frame);
+        sprite->setPosition(placed[i].x, placed[i].y);
+        group->addChild(sprite);
+    }
+    return scene;
+}
+
+// The quads the scene graph draws, in frame pixels, for the direct path.
+void buildDirectQuads(const std::vector<Placed>& placed, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    for (const Placed& p : placed) {
+        qe::Rect r = p.frame->getRectInPixels();
+        float half = r.size.width / 2.f;
+        float cx = p.x * kContentScale, cy = kFrameHeight - p.y * kContentScale;
+        float u0 = r.getMinX() / kSheetSide, u1 = r.getMaxX() / kSheetSide;
+        float v0 = r.getMinY() / kSheetSide, v1 = r.getMaxY() / kSheetSide;
+        int base = static_cast<int>(vertices.size());
+        SDL_Color white{255, 255, 255, 255};
+        vertices.push_back({{cx - half, cy + half}, white, {u0, v1}});
+        vertices.push_back({{cx + half, cy + half}, white, {u1, v1}});
+        vertices.push_back({{cx - half, cy - half}, white, {u0, v0}});
+        vertices.push_back({{cx + half, cy - half}, white, {u1, v0}});
+        for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(base + k);
+    }
+}
+
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Result {
+    double sceneMs, directMs;
+    size_t drawCalls, textureSwitches;
+};
+
+Result runRegime(const Regime& regime, qe::RenderView* view) {
+    qe::Director* director = qe::Director::getInstance();
+    qe::Texture2D* sheet = makeSheet(regime.sidePixels);
+    std::vector<qe::SpriteFrame*> frames;
+    for (int y = 0; y + regime.sidePixels <= kSheetSide; y += regime.sidePixels)
+        for (int x = 0; x + regime.sidePixels <= kSheetSide && frames.size() < 64; x += regime.sidePixels)
+            frames.push_back(qe::SpriteFrame::createWithTexture(
+                sheet, qe::Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(regime.sidePixels),
+                                static_cast<float>(regime.sidePixels))));
+    for (qe::SpriteFrame* f : frames) f->retain();
+    std::vector<Placed> placed = placeSprites(regime, frames);
+    director->runWithScene(buildScene(placed));
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    buildDirectQuads(placed, vertices, indices);
+    SDL_Renderer* sdl = view->getSDLRenderer();
+    SDL_Texture* texture = sheet->getSDLTexture(view);
+    auto directFrame = [&]() {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        SDL_RenderFlush(sdl);
+    };
+
+    std::vector<double> sceneTimes, directTimes;
+    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+        double t0 = nowMs();
+        director->mainLoop(1.f / 60.f);
+        double t1 = nowMs();
+        directFrame();
+        double t2 = nowMs();
+        if (i < kWarmUpFrames) continue;
+        sceneTimes.push_back(t1 - t0);
+        directTimes.push_back(t2 - t1);
+    }
+    const qe::Renderer::Stats& stats = director->getRenderer()->getLastFrameStats();
+    Result result{median(sceneTimes), median(directTimes), stats.drawCalls, stats.textureSwitches};
+    director->reset();
+    for (qe::SpriteFrame* f : frames) f->release();
+    return result;
+}
+
+} // namespace
+
+int main() {
+    if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    qe::Director* director = qe::Director::getInstance();
+    qe::RenderView* view = qe::RenderView::createOffscreen(kFrameWidth, kFrameHeight);
+    if (!view) {
+        std::fprintf(stderr, "no offscreen view: %s\n", qe::RenderView::getLastError().c_str());
+        return 1;
+    }
+    view->setDesignResolutionSize(kFrameWidth / kContentScale, kFrameHeight / kContentScale,
+                                  qe::ResolutionPolicy::FIXED_HEIGHT);
+    director->setRenderView(view);
+    director->setContentScaleFactor(kContentScale);
+
+    const Regime regimes[] = {
+        {"5000 sprites of 64 px (pixel-bound)", 5000, 64, 1.1},
+        {"20000 sprites of 1 px (overhead-bound)", 20000, 1, 1.5},
+    };
+    bool withinBudget = true;
+    std::printf("median of %d frames after %d warm-up frames, %dx%d offscreen software renderer\n", kMeasuredFrames,
+                kWarmUpFrames, kFrameWidth, kFrameHeight);
+    for (const Regime& regime : regimes) {
+        Result r = runRegime(regime, view);
+        double ratio = r.sceneMs / r.directMs;
+        withinBudget = withinBudget && ratio <= regime.budget;
+        std::printf("%-40s scene graph %8.2f ms  direct %8.2f ms  ratio %.3f (budget %.1f)  draw calls %zu, "
+                    "texture switches %zu\n",
+                    regime.name, r.sceneMs, r.directMs, ratio, regime.budget, r.drawCalls, r.textureSwitches);
+    }
+    director->end();
+    qe::AutoreleasePool::getInstance()->clear();
+    return withinBudget ? 0 : 2;
+}

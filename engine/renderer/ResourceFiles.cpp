@@ -1,0 +1,97 @@
+// The file-based entry points of the loaders; everything else loads from memory.
+#include "engine/renderer/ResourceFiles.h"
+
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/PlistReader.h"
+#include "engine/renderer/TextureCache.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace qe {
+
+namespace {
+
+std::string gResourceRoot;
+
+std::string resolve(const std::string& name) {
+    if (gResourceRoot.empty() || (!name.empty() && name[0] == '/')) return name;
+    return gResourceRoot.back() == '/' ? gResourceRoot + name : gResourceRoot + "/" + name;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The sheet's texture: the metadata's file name next to the plist, else the
+// plist's own name with ".png".
+std::string sheetTextureName(const ValueMap& dict, const std::string& plistName) {
+    auto meta = dict.find("metadata");
+    if (meta != dict.end() && meta->second.getType() == Value::Type::MAP) {
+        const ValueMap& m = meta->second.asValueMap();
+        for (const char* key : {"realTextureFileName", "textureFileName"}) {
+            auto it = m.find(key);
+            if (it != m.end() && it->second.getType() == Value::Type::STRING && !it->second.asString().empty())
+                return directoryOf(plistName) + it->second.asString();
+        }
+    }
+    size_t dot = plistName.find_last_of('.');
+    return (dot == std::string::npos ? plistName : plistName.substr(0, dot)) + ".png";
+}
+
+} // namespace
+
+void setResourceRootForLoading(const std::string& directory) { gResourceRoot = directory; }
+const std::string& getResourceRootForLoading() { return gResourceRoot; }
+
+bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    std::ifstream in(resolve(name), std::ios::binary);
+    if (!in) {
+        logDebug("file %s: cannot be opened", name.c_str());
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        logDebug("file %s: read error", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    if (Texture2D* cached = getTextureForKey(filename)) return cached;
+    std::vector<uint8_t> bytes;
+    if (!readResourceFile(filename, bytes)) return nullptr;
+    return addImageFromMemory(filename, bytes.data(), bytes.size());
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+    if (isSpriteFramesWithFileLoaded(plistName)) return true;
+    std::vector<uint8_t> bytes;
+    if (!readResourceFile(plistName, bytes)) return false;
+    ValueMap dict;
+    if (!PlistReader::readDictionary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), plistName, dict))
+        return false;
+    if (!hasReadableLayout(dict, plistName)) return false;
+    std::string textureName = sheetTextureName(dict, plistName);
+    Texture2D* texture = TextureCache::getInstance()->addImage(textureName);
+    if (!texture) {
+        logDebug("sprite sheet %s: its texture %s cannot be loaded", plistName.c_str(), textureName.c_str());
+        return false;
+    }
+    return addSpriteFramesWithDictionary(dict, texture, plistName);
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+    auto* sprite = new Sprite();
+    return createWith(sprite, sprite->initWithFile(filename));
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    return initWithTexture(TextureCache::getInstance()->addImage(filename));
+}
+
+} // namespace qe

@@ -1,0 +1,87 @@
+#include "engine/renderer/Texture2D.h"
+
+#include "engine/2d/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/RenderView.h"
+#include "engine/renderer/Image.h"
+
+#include <SDL.h>
+
+namespace qe {
+
+namespace {
+
+// The renderer lists its fastest formats first; the software blitters are
+// much quicker when texture and target share a format.
+Uint32 preferredFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_RGBA32;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        Uint32 f = info.texture_formats[i];
+        if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BYTESPERPIXEL(f) == 4 && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+} // namespace
+
+Texture2D* Texture2D::createWithImage(const Image* image) {
+    auto* texture = new Texture2D();
+    return createWith(texture, texture->initWithImage(image));
+}
+
+Texture2D::~Texture2D() { releaseDeviceTexture(); }
+
+bool Texture2D::initWithImage(const Image* image) {
+    if (!image || image->getData().empty()) return false;
+    return initWithData(image->getData(), image->getWidth(), image->getHeight());
+}
+
+bool Texture2D::initWithData(std::vector<uint8_t> rgba, int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || rgba.size() != static_cast<size_t>(pixelsWide) * pixelsHigh * 4)
+        return false;
+    releaseDeviceTexture();
+    _pixels = std::move(rgba);
+    _width = pixelsWide;
+    _height = pixelsHigh;
+    return true;
+}
+
+Size Texture2D::getContentSize() const {
+    float scale = Director::getInstance()->getContentScaleFactor();
+    return Size(_width / scale, _height / scale);
+}
+
+SDL_Texture* Texture2D::getSDLTexture(RenderView* view) {
+    if (_sdlTexture && view == _deviceView) return _sdlTexture;
+    releaseDeviceTexture();
+    if (!view || _pixels.empty()) return nullptr;
+    SDL_Renderer* renderer = view->getSDLRenderer();
+    Uint32 format = preferredFormat(renderer);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, _width, _height);
+    if (!texture) {
+        logDebug("texture %dx%d: device refused it: %s", _width, _height, SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> converted(_pixels.size());
+    int pitch = _width * 4;
+    if (SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), pitch, format, converted.data(),
+                          pitch) != 0 ||
+        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) != 0) {
+        logDebug("texture %dx%d: upload failed: %s", _width, _height, SDL_GetError());
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _sdlTexture = texture;
+    setRetained(_deviceView, view);
+    return _sdlTexture;
+}
+
+void Texture2D::releaseDeviceTexture() {
+    if (_sdlTexture) SDL_DestroyTexture(_sdlTexture);
+    _sdlTexture = nullptr;
+    releaseAndNull(_deviceView);
+}
+
+} // namespace qe
