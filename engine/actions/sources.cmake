@@ -2,6 +2,7 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(qengine PRIVATE
   ${_dir}/Action.cpp
+  ${_dir}/ActionAnimate.cpp
   ${_dir}/ActionColor.cpp
   ${_dir}/ActionEase.cpp
   ${_dir}/ActionInstant.cpp
