@@ -159,8 +159,13 @@ TEST_F(RendererTest, BlendModesAndTriangles) {
     const qe::V2F_C4B_T2F corners[3] = {
         {Vec2(100, 100), white, {}}, {Vec2(140, 100), white, {}}, {Vec2(100, 140), white, {}}};
     const uint16_t indices[3] = {0, 1, 2};
+    // Solid quads around the triangles join them in one call.
+    renderer.addQuad(nullptr, solidQuad(Rect(200, 100, 20, 20), qe::Color4B(0, 255, 0, 255)));
     renderer.addTriangles(nullptr, corners, 3, indices, 3);
+    renderer.addQuad(nullptr, solidQuad(Rect(250, 100, 20, 20), qe::Color4B(255, 0, 0, 255)));
     draw();
+    EXPECT_TRUE(colourNear(pixelAtPoint(210, 110), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtPoint(260, 110), kRed));
     EXPECT_TRUE(colourNear(pixelAtPoint(10, 10), {128, 0, 100, 255}));
     EXPECT_TRUE(colourNear(pixelAtPoint(30, 10), {255, 0, 0, 255}, 1) ||
                 colourNear(pixelAtPoint(30, 10), {255, 0, 0, 128}, 1));
@@ -168,8 +173,8 @@ TEST_F(RendererTest, BlendModesAndTriangles) {
     EXPECT_TRUE(colourNear(pixelAtPoint(105, 105), kWhite));
     EXPECT_TRUE(colourNear(pixelAtPoint(135, 135), {0, 0, 200, 255}));
     const qe::Renderer::Stats& stats = renderer.getLastFrameStats();
-    EXPECT_EQ(stats.quads, 3u);
-    EXPECT_EQ(stats.triangles, 7u);
+    EXPECT_EQ(stats.quads, 5u);
+    EXPECT_EQ(stats.triangles, 11u);
     EXPECT_EQ(stats.drawCalls, 4u);
     EXPECT_EQ(stats.textureSwitches, 2u);
 }
