@@ -102,6 +102,27 @@ TEST_F(SpriteTest, TextureSurvivesAChangeOfView) {
 
 // --- Renderer -------------------------------------------------------------------
 
+// A sprite whose corners land a hair less than 64 pixels apart was drawn 63
+// pixels wide (SDL stretched the copy).
+TEST_F(SpriteTest, SpriteAtAnAwkwardPositionKeepsItsWidth) {
+    // The left edge at 104 + 2^-17 points: the right edge, past 128, cannot
+    // hold that last bit, so the corners end up 32 - 2^-17 points apart.
+    const float x = 120.f + 1.f / 131072.f;
+    auto* white = new qe::Texture2D();
+    ASSERT_TRUE(white->initWithData(std::vector<uint8_t>(64 * 8 * 4, 255), 64, 8));
+    qe::Scene* scene = qe::Scene::create();
+    Sprite* s = Sprite::createWithTexture(white);
+    white->release();
+    s->setPosition(x, 100.f);
+    scene->addChild(s);
+    qe::AffineTransform t = s->getNodeToWorldTransform();
+    ASSERT_LT(t.apply(Vec2(32.f, 0.f)).x - t.apply(Vec2(0.f, 0.f)).x, 32.f);
+    renderFrame(scene);
+    int row = kFrameHeight - 200, covered = 0;
+    for (int px = 0; px < kFrameWidth; ++px) covered += pixel(px, row) == kWhite;
+    EXPECT_EQ(covered, 64) << "at x " << x;
+}
+
 qe::V2F_C4B_T2F_Quad solidQuad(const Rect& r, const qe::Color4B& c) {
     qe::V2F_C4B_T2F_Quad q;
     q.bl = {Vec2(r.getMinX(), r.getMinY()), c, {0, 1}};
