@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -95,20 +96,25 @@ qe::Scene* buildScene(const std::vector<Placed>& placed) {
     return scene;
 }
 
+// Frame pixels rounded to 1/64 as the renderer does, so that both paths hand
+// SDL the same rectangles (a width a hair off 64 makes SDL stretch the copy).
+float snap(float pixels) { return std::round(pixels * 64.f) / 64.f; }
+
 // The quads the scene graph draws, in frame pixels, for the direct path.
 void buildDirectQuads(const std::vector<Placed>& placed, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     for (const Placed& p : placed) {
         qe::Rect r = p.frame->getRectInPixels();
         float half = r.size.width / 2.f;
-        float cx = p.x * kContentScale, cy = kFrameHeight - p.y * kContentScale;
+        float x0 = snap(p.x * kContentScale - half), x1 = snap(p.x * kContentScale + half);
+        float y0 = snap(kFrameHeight - p.y * kContentScale - half), y1 = snap(kFrameHeight - p.y * kContentScale + half);
         float u0 = r.getMinX() / kSheetSide, u1 = r.getMaxX() / kSheetSide;
         float v0 = r.getMinY() / kSheetSide, v1 = r.getMaxY() / kSheetSide;
         int base = static_cast<int>(vertices.size());
         SDL_Color white{255, 255, 255, 255};
-        vertices.push_back({{cx - half, cy + half}, white, {u0, v1}});
-        vertices.push_back({{cx + half, cy + half}, white, {u1, v1}});
-        vertices.push_back({{cx - half, cy - half}, white, {u0, v0}});
-        vertices.push_back({{cx + half, cy - half}, white, {u1, v0}});
+        vertices.push_back({{x0, y1}, white, {u0, v1}});
+        vertices.push_back({{x1, y1}, white, {u1, v1}});
+        vertices.push_back({{x0, y0}, white, {u0, v0}});
+        vertices.push_back({{x1, y0}, white, {u1, v0}});
         for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(base + k);
     }
 }
@@ -126,7 +132,15 @@ double median(std::vector<double> v) {
 struct Result {
     double sceneMs, directMs;
     size_t drawCalls, textureSwitches;
+    double differingPixels;  // share of the frame where the two paths disagree
 };
+
+double shareOfDifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) ++differing;
+    return static_cast<double>(differing) / static_cast<double>(a.size() / 4);
+}
 
 Result runRegime(const Regime& regime, qe::RenderView* view) {
     qe::Director* director = qe::Director::getInstance();
@@ -166,7 +180,14 @@ Result runRegime(const Regime& regime, qe::RenderView* view) {
         directTimes.push_back(t2 - t1);
     }
     const qe::Renderer::Stats& stats = director->getRenderer()->getLastFrameStats();
-    Result result{median(sceneTimes), median(directTimes), stats.drawCalls, stats.textureSwitches};
+    std::vector<uint8_t> scenePixels, directPixels;
+    int w = 0, h = 0;
+    director->mainLoop(1.f / 60.f);
+    view->readPixels(scenePixels, w, h);
+    directFrame();
+    view->readPixels(directPixels, w, h);
+    Result result{median(sceneTimes), median(directTimes), stats.drawCalls, stats.textureSwitches,
+                  shareOfDifferingPixels(scenePixels, directPixels)};
     director->reset();
     for (qe::SpriteFrame* f : frames) f->release();
     return result;
@@ -199,8 +220,9 @@ int main() {
         double ratio = r.sceneMs / r.directMs;
         withinBudget = withinBudget && ratio <= regime.budget;
         std::printf("%-40s scene graph %8.2f ms  direct %8.2f ms  ratio %.3f (budget %.1f)  draw calls %zu, "
-                    "texture switches %zu\n",
-                    regime.name, r.sceneMs, r.directMs, ratio, regime.budget, r.drawCalls, r.textureSwitches);
+                    "texture switches %zu, pixels differing %.4f%%\n",
+                    regime.name, r.sceneMs, r.directMs, ratio, regime.budget, r.drawCalls, r.textureSwitches,
+                    100.0 * r.differingPixels);
     }
     director->end();
     qe::AutoreleasePool::getInstance()->clear();

@@ -16,8 +16,9 @@ class RenderView;
 
 class Image : public Ref {
 public:
-    // Pictures larger than this on either side are refused as corrupt (pixels).
-    static constexpr uint32_t MAX_SIDE = 16384;
+    // Pictures larger than this on either side are refused as corrupt
+    // (pixels); it bounds what a damaged header can make us allocate.
+    static constexpr uint32_t MAX_SIDE = 8192;
 
     Image() = default;
 

@@ -23,6 +23,9 @@ constexpr size_t kInitialQuadCapacity = 8192;
 constexpr float kRectangleTolerance = 1e-3f;
 constexpr float kRadiansToDegrees = static_cast<float>(180.0 / M_PI);
 constexpr int kNoClip = -1;
+// Adding then subtracting 1.5 * 2^17 rounds a float to the nearest 1/64
+// (the spacing of floats at that magnitude), for |x| well below 2^16.
+constexpr float kSnapToSixtyFourths = 196608.f;
 
 // How a command reaches SDL.
 enum class Path : uint8_t {
@@ -39,11 +42,13 @@ struct Command {
     Texture2D* texture;  // not owned; alive until render()
     uint32_t firstVertex;
     uint32_t vertexCount;
-    uint32_t firstIndex;
+    uint32_t firstIndex;  // unused while quadsOnly
     uint32_t indexCount;
     int clip;
     BlendMode blend;
     Path path;
+    // Only quads so far: the indices are the shared quad pattern, not stored.
+    bool quadsOnly;
 };
 
 SDL_BlendMode toSDL(BlendMode blend) {
@@ -116,6 +121,9 @@ struct Renderer::Impl {
     std::vector<V2F_C4B_T2F> vertices;
     bool verticesInPixels = false;
     std::vector<int> indices;  // relative to their command's first vertex
+    // 0 1 2 1 3 2, then the same for each following quad: the indices of any
+    // quads-only command, since its indices start from its first vertex.
+    std::vector<int> quadPattern;
     std::vector<Command> commands;
     std::vector<Rect> clips;  // already intersected with their enclosing clip
     std::vector<int> clipStack;
@@ -125,7 +133,7 @@ struct Renderer::Impl {
 
     Impl() {
         vertices.reserve(kInitialQuadCapacity * 4);
-        indices.reserve(kInitialQuadCapacity * 6);
+        growQuadPattern(kInitialQuadCapacity * 6);
         commands.reserve(kInitialQuadCapacity / 8);
     }
 
@@ -139,24 +147,45 @@ struct Renderer::Impl {
                 return back;
         }
         commands.push_back(Command{texture, static_cast<uint32_t>(vertices.size()), 0,
-                                   static_cast<uint32_t>(indices.size()), 0, clip, blend, path});
+                                   static_cast<uint32_t>(indices.size()), 0, clip, blend, path, true});
         return commands.back();
+    }
+
+    void growQuadPattern(size_t indexCount) {
+        while (quadPattern.size() < indexCount) {
+            int base = static_cast<int>(quadPattern.size() / 6 * 4);
+            // bl br tl, br tr tl: the shared diagonal SDL's quad detection expects.
+            for (int k : {0, 1, 2, 1, 3, 2}) quadPattern.push_back(base + k);
+        }
+    }
+
+    // Stores the pattern indices of a quads-only command (the last one) so
+    // that triangles can follow them.
+    void storeQuadIndices(Command& cmd) {
+        cmd.firstIndex = static_cast<uint32_t>(indices.size());
+        indices.insert(indices.end(), quadPattern.begin(), quadPattern.begin() + cmd.indexCount);
+        cmd.quadsOnly = false;
     }
 
     void addQuad(Texture2D* texture, const V2F_C4B_T2F_Quad& q, BlendMode blend) {
         Path path = choosePath(texture, q);
         Command& cmd = openCommand(texture, blend, path);
         int base = static_cast<int>(cmd.vertexCount);
-        vertices.push_back(q.bl);
-        vertices.push_back(q.br);
-        vertices.push_back(q.tl);
-        vertices.push_back(q.tr);
+        size_t at = vertices.size();
+        vertices.resize(at + 4);
+        V2F_C4B_T2F* v = &vertices[at];
+        v[0] = q.bl;
+        v[1] = q.br;
+        v[2] = q.tl;
+        v[3] = q.tr;
         cmd.vertexCount += 4;
         if (path == Path::GEOMETRY) {
-            // bl br tl, br tr tl: the shared diagonal SDL's quad detection expects.
-            const int quadIndices[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
-            indices.insert(indices.end(), quadIndices, quadIndices + 6);
+            if (!cmd.quadsOnly) {
+                const int quadIndices[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+                indices.insert(indices.end(), quadIndices, quadIndices + 6);
+            }
             cmd.indexCount += 6;
+            if (cmd.quadsOnly && quadPattern.size() < cmd.indexCount) growQuadPattern(cmd.indexCount * 2);
         }
         ++building.quads;
         building.triangles += 2;
@@ -165,16 +194,19 @@ struct Renderer::Impl {
     void render(RenderView* view);
     void toPixels(const RenderView* view);
     bool applyClip(SDL_Renderer* r, int clip, const RenderView* view, int& appliedClip) const;
-    void drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd, const int* quadIndices) const;
+    void drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd) const;
     void drawRotatedCopy(SDL_Renderer* r, Texture2D* texture, SDL_Texture* sdlTexture, const Command& cmd) const;
 };
 
 void Renderer::Impl::toPixels(const RenderView* view) {
     if (verticesInPixels) return;
+    // Snapped to 1/64 pixel: a 64-pixel sprite then spans exactly 64 pixels.
+    // A width a hair short makes SDL's software renderer stretch the copy,
+    // which is slower and blends differently.
     float sx = view->getScaleX(), sy = view->getScaleY(), h = view->getFrameSize().height;
     for (V2F_C4B_T2F& v : vertices) {
-        v.position.x *= sx;
-        v.position.y = h - v.position.y * sy;
+        v.position.x = (v.position.x * sx + kSnapToSixtyFourths) - kSnapToSixtyFourths;
+        v.position.y = ((h - v.position.y * sy) + kSnapToSixtyFourths) - kSnapToSixtyFourths;
     }
     verticesInPixels = true;
 }
@@ -195,11 +227,11 @@ bool Renderer::Impl::applyClip(SDL_Renderer* r, int clip, const RenderView* view
     return true;
 }
 
-void Renderer::Impl::drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd,
-                                  const int* quadIndices) const {
+// Rotated copies drawn as triangles (see render()) are quads-only too.
+void Renderer::Impl::drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd) const {
     const V2F_C4B_T2F* first = &vertices[cmd.firstVertex];
-    const int* idx = quadIndices ? quadIndices : &indices[cmd.firstIndex];
-    int count = quadIndices ? 6 : static_cast<int>(cmd.indexCount);
+    const int* idx = cmd.quadsOnly ? quadPattern.data() : &indices[cmd.firstIndex];
+    int count = cmd.path == Path::ROTATED_COPY ? 6 : static_cast<int>(cmd.indexCount);
     constexpr int stride = static_cast<int>(sizeof(V2F_C4B_T2F));
     SDL_RenderGeometryRaw(r, texture, &first->position.x, stride, reinterpret_cast<const SDL_Color*>(&first->color),
                           stride, &first->texCoord.u, stride, static_cast<int>(cmd.vertexCount), idx, count,
@@ -254,7 +286,7 @@ void Renderer::Impl::render(RenderView* view) {
     toPixels(view);
     // A non-uniform view scale shears rotated rectangles: draw those as triangles.
     bool copiesKeepShape = view->getScaleX() == view->getScaleY();
-    const int quadIndices[6] = {0, 1, 2, 1, 3, 2};
+    growQuadPattern(6);
     Stats stats = building;
     Texture2D* bound = nullptr;
     bool anyBound = false;
@@ -275,7 +307,7 @@ void Renderer::Impl::render(RenderView* view) {
         if (cmd.path == Path::ROTATED_COPY && copiesKeepShape)
             drawRotatedCopy(r, cmd.texture, sdlTexture, cmd);
         else
-            drawGeometry(r, sdlTexture, cmd, cmd.path == Path::ROTATED_COPY ? quadIndices : nullptr);
+            drawGeometry(r, sdlTexture, cmd);
     }
     if (appliedClip != kNoClip) SDL_RenderSetClipRect(r, nullptr);
     // An offscreen view is never presented: run SDL's queued commands now so
@@ -316,6 +348,7 @@ void Renderer::addTriangles(Texture2D* texture, const V2F_C4B_T2F* vertices, siz
         if (indices[i] >= vertexCount) return;
     }
     Command& cmd = m.openCommand(texture, blend, Path::GEOMETRY);
+    if (cmd.quadsOnly) m.storeQuadIndices(cmd);
     int base = static_cast<int>(cmd.vertexCount);
     m.vertices.insert(m.vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) m.indices.push_back(base + indices[i]);

@@ -102,6 +102,27 @@ TEST_F(SpriteTest, TextureSurvivesAChangeOfView) {
 
 // --- Renderer -------------------------------------------------------------------
 
+// A sprite whose corners land a hair less than 64 pixels apart was drawn 63
+// pixels wide (SDL stretched the copy).
+TEST_F(SpriteTest, SpriteAtAnAwkwardPositionKeepsItsWidth) {
+    // The left edge at 104 + 2^-17 points: the right edge, past 128, cannot
+    // hold that last bit, so the corners end up 32 - 2^-17 points apart.
+    const float x = 120.f + 1.f / 131072.f;
+    auto* white = new qe::Texture2D();
+    ASSERT_TRUE(white->initWithData(std::vector<uint8_t>(64 * 8 * 4, 255), 64, 8));
+    qe::Scene* scene = qe::Scene::create();
+    Sprite* s = Sprite::createWithTexture(white);
+    white->release();
+    s->setPosition(x, 100.f);
+    scene->addChild(s);
+    qe::AffineTransform t = s->getNodeToWorldTransform();
+    ASSERT_LT(t.apply(Vec2(32.f, 0.f)).x - t.apply(Vec2(0.f, 0.f)).x, 32.f);
+    renderFrame(scene);
+    int row = kFrameHeight - 200, covered = 0;
+    for (int px = 0; px < kFrameWidth; ++px) covered += pixel(px, row) == kWhite;
+    EXPECT_EQ(covered, 64) << "at x " << x;
+}
+
 qe::V2F_C4B_T2F_Quad solidQuad(const Rect& r, const qe::Color4B& c) {
     qe::V2F_C4B_T2F_Quad q;
     q.bl = {Vec2(r.getMinX(), r.getMinY()), c, {0, 1}};
@@ -159,8 +180,13 @@ TEST_F(RendererTest, BlendModesAndTriangles) {
     const qe::V2F_C4B_T2F corners[3] = {
         {Vec2(100, 100), white, {}}, {Vec2(140, 100), white, {}}, {Vec2(100, 140), white, {}}};
     const uint16_t indices[3] = {0, 1, 2};
+    // Solid quads around the triangles join them in one call.
+    renderer.addQuad(nullptr, solidQuad(Rect(200, 100, 20, 20), qe::Color4B(0, 255, 0, 255)));
     renderer.addTriangles(nullptr, corners, 3, indices, 3);
+    renderer.addQuad(nullptr, solidQuad(Rect(250, 100, 20, 20), qe::Color4B(255, 0, 0, 255)));
     draw();
+    EXPECT_TRUE(colourNear(pixelAtPoint(210, 110), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtPoint(260, 110), kRed));
     EXPECT_TRUE(colourNear(pixelAtPoint(10, 10), {128, 0, 100, 255}));
     EXPECT_TRUE(colourNear(pixelAtPoint(30, 10), {255, 0, 0, 255}, 1) ||
                 colourNear(pixelAtPoint(30, 10), {255, 0, 0, 128}, 1));
@@ -168,8 +194,8 @@ TEST_F(RendererTest, BlendModesAndTriangles) {
     EXPECT_TRUE(colourNear(pixelAtPoint(105, 105), kWhite));
     EXPECT_TRUE(colourNear(pixelAtPoint(135, 135), {0, 0, 200, 255}));
     const qe::Renderer::Stats& stats = renderer.getLastFrameStats();
-    EXPECT_EQ(stats.quads, 3u);
-    EXPECT_EQ(stats.triangles, 7u);
+    EXPECT_EQ(stats.quads, 5u);
+    EXPECT_EQ(stats.triangles, 11u);
     EXPECT_EQ(stats.drawCalls, 4u);
     EXPECT_EQ(stats.textureSwitches, 2u);
 }
