@@ -1,25 +1,19 @@
 // The file-based entry points of the loaders; everything else loads from memory.
+// Files are found through the search paths and read through the one hooked byte read.
 #include "engine/renderer/ResourceFiles.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Data.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/PlistReader.h"
 #include "engine/renderer/TextureCache.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace qe {
 
 namespace {
-
-std::string gResourceRoot;
-
-std::string resolve(const std::string& name) {
-    if (gResourceRoot.empty() || (!name.empty() && name[0] == '/')) return name;
-    return gResourceRoot.back() == '/' ? gResourceRoot + name : gResourceRoot + "/" + name;
-}
 
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -44,20 +38,14 @@ std::string sheetTextureName(const ValueMap& dict, const std::string& plistName)
 
 } // namespace
 
-void setResourceRootForLoading(const std::string& directory) { gResourceRoot = directory; }
-const std::string& getResourceRootForLoading() { return gResourceRoot; }
-
 bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes) {
-    std::ifstream in(resolve(name), std::ios::binary);
-    if (!in) {
-        logDebug("file %s: cannot be opened", name.c_str());
+    // The one hooked byte read: masked sheets come back plain.
+    Data data = FileUtils::getInstance()->getDataFromFile(name);
+    if (data.isNull()) {
+        logDebug("file %s: not found on the search paths or unreadable", name.c_str());
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        logDebug("file %s: read error", name.c_str());
-        return false;
-    }
+    bytes.assign(data.getBytes(), data.getBytes() + data.getSize());
     return true;
 }
 

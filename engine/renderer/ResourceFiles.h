@@ -1,7 +1,7 @@
 #pragma once
-// The file reads of the picture and sheet loaders, kept in one place so they
-// can move onto the engine's file utilities (search paths, unmasking). Until
-// then names resolve against one settable resource root.
+// The file reads of the picture and sheet loaders, kept in one place: names
+// resolve through FileUtils' search paths and bytes come through its one
+// hooked read, so masked sheets arrive plain.
 
 #include <cstdint>
 #include <string>
@@ -9,9 +9,6 @@
 
 namespace qe {
 
-// The folder relative names resolve against (default: the working directory).
-void setResourceRootForLoading(const std::string& directory);
-const std::string& getResourceRootForLoading();
 // The whole file; false (reason through logDebug) when it cannot be read.
 bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes);
 

@@ -2,6 +2,7 @@
 // damaged input gives a null result with the reason in the debug log.
 #include "tests/renderer/RenderTestSupport.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/AutoreleasePool.h"
@@ -47,7 +48,7 @@ protected:
         RenderTest::SetUp();
         dir = std::string(QB_TEST_OUTPUT) + "/damaged";
         std::filesystem::create_directories(dir);
-        qe::setResourceRootForLoading(dir);
+        qe::FileUtils::getInstance()->setResourceRoot(dir);
         sheetPng = readText(kRenderFixtures + "/sheet.png");
         sheetPlist = readText(kRenderFixtures + "/sheet.plist");
         ASSERT_FALSE(sheetPng.empty());
@@ -122,7 +123,7 @@ TEST_F(DamagedFilesTest, DamagedPngsGiveNoTextureAndSayWhy) {
     }
     log.clear();
     EXPECT_EQ(qe::Sprite::create("absent.png"), nullptr);
-    EXPECT_NE(log.find("absent.png: cannot be opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("absent.png: not found"), std::string::npos) << log;
     EXPECT_EQ(qe::TextureCache::getInstance()->getTextureCount(), 0u);
 }
 

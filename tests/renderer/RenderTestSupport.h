@@ -3,6 +3,7 @@
 // so one texture pixel is one frame pixel), the fixture sheet's folder as the
 // resource root, and the debug log captured.
 
+#include "engine/platform/FileUtils.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -39,7 +40,7 @@ protected:
         director->setRenderView(view);
         director->setContentScaleFactor(kContentScale);
         director->getRenderer()->setClearColor(qe::Color4B(0, 0, 0, 255));
-        qe::setResourceRootForLoading(kRenderFixtures);
+        qe::FileUtils::getInstance()->setResourceRoot(kRenderFixtures);
         qe::setLogSink([this](const std::string& line) { log += line + "\n"; });
     }
 
@@ -48,7 +49,7 @@ protected:
         qe::SpriteFrameCache::getInstance()->removeSpriteFrames();
         qe::TextureCache::getInstance()->removeAllTextures();
         qe::setLogSink(nullptr);
-        qe::setResourceRootForLoading("");
+        qe::FileUtils::getInstance()->setResourceRoot("");
     }
 
     // Runs the scene for one frame and reads the frame back.
