@@ -175,6 +175,48 @@ public:
         frame("images/btn/btn_jump.png", kScreenW - 95, kScreenH - 100, 0.5, 0.5, 1, 0.85);
     }
 
+    void composeTitle() {
+        frame("images/title/background.png", kScreenW / 2.0, kScreenH / 2.0);
+        frame("images/title/title_namegame.png", kScreenW / 2.0, kScreenH / 2.0 - 110 - 75);
+        frame("images/btn/btn_play.png", kScreenW / 2.0, kScreenH / 2.0 + 64 - 15);
+        const char* left[] = {"images/btn/btn_sound.png", "images/btn/btn_music.png", "images/control/btn_control.png",
+                              "images/btn/btn_moregame.png"};
+        for (int i = 0; i < 4; ++i) frame(left[i], 20 + 48, 20 + 48 + i * 106);
+        frame("images/btn/btn_rate.png", kScreenW - 68, 68);
+        frame("images/btn/btn_facebook_1.png", kScreenW - 68, 174);
+    }
+
+    void composeMap() {
+        for (int i = 0; i < 3; ++i) frame("images/select_world/worldmap_bg.png", i * 512, kScreenH, 0, 1);
+        const double midline = (kScreenH - 112) * 0.5 + 112;  // y down: below the top bar
+        frame("images/select_world/worldmap_w1.png", 15 + 7 * 150 - 52 - 650, midline, 0, 0.5);
+        for (int n = 1; n <= 7; ++n) {
+            const double x = 15 + n * 150 - 150, y = midline + (n % 2 ? 80 : -80);
+            frame("images/select_world/worldmap_w1_1.png", x, y + 40);
+            frame(n <= 4 ? "images/select_world/worldmap_checkpoint_1.png" : "images/select_world/worldmap_checkpoint_2.png", x, y);
+            if (n <= 4) {
+                frame("images/select_world/worldmap_checkpoint_3.png", x, y);
+                for (int k = 1; k <= (n == 4 ? 0 : 4 - n); ++k)
+                    frame("images/select_world/worldmap_checkpoint_star" + std::to_string(k) + ".png", x, y);
+            }
+            char num[8];
+            std::snprintf(num, sizeof num, "%02d", n);
+            text("images/font_number_3.fnt", num, x - 28, y - 52 + 4, 0.85);
+        }
+        // top bar
+        nineSlice("images/select_world/ui_top_gem_bg_1.png", 15, 26, 220, 54, 47, 17, 49, 20);
+        frame("images/select_world/ui_top_gem_bg_2.png", 47, 53);
+        text("images/font_number_5.fnt", "150", 100, 32, 0.9);
+        frame("images/select_world/btn/btn_add.png", 232, 52, 0.5, 0.5, 0.85);
+        const char* row[][2] = {{"btn_gift", "text_gift_collect"}, {"btn_shop", "text_shop"}, {"btn_watchvideo", "text_free"},
+                                {"btn_rate", "text_rate"}, {"btn_moregame", "text_moregame"}, {"btn_facebook", "text_fb_page"}};
+        for (int i = 0; i < 6; ++i) {
+            const double x = 340 + i * 130, y = 60;
+            frame(std::string("images/select_world/btn/") + row[i][0] + ".png", x, y);
+            frame(std::string("images/select_world/") + row[i][1] + ".png", x + 2, y + 46);
+        }
+    }
+
     bool save(const std::string& path) { return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS; }
 
 private:
@@ -189,10 +231,19 @@ private:
 bool writePreview(const std::string& path, const PreviewInputs& in) {
     const size_t dot = path.rfind('.');
     bool ok = true;
+    const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+    {
+        Scene title(in, 1);
+        title.composeTitle();
+        ok = title.save(stem + "_title.png") && ok;
+        Scene map(in, 1);
+        map.composeMap();
+        ok = map.save(stem + "_map.png") && ok;
+    }
     for (int w = 1; w <= static_cast<int>(in.tilesets.size()); ++w) {
         Scene s(in, w);
         s.compose();
-        const std::string name = (dot == std::string::npos ? path : path.substr(0, dot)) + std::to_string(w) +
+        const std::string name = stem + std::to_string(w) +
                                  (dot == std::string::npos ? ".png" : path.substr(dot));
         ok = s.save(name) && ok;
     }
