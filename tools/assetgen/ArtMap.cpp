@@ -186,16 +186,18 @@ void badge(cairo_t* cr, bool unlocked) {
         cairo_fill(cr);
     }
     if (!unlocked) {
-        roundRect(cr, cx - 14, cy - 4, 28, 22, 4);
-        body(cr, palette::gold, cy - 4, cy + 18, 3);
+        // a small padlock under the number (the label sits in the upper half)
+        const double ly = cy + 16;
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy - 4, 9, M_PI, 2 * M_PI);
-        stroke(cr, 7);
+        cairo_arc(cr, cx, ly - 3, 6.5, M_PI, 2 * M_PI);
+        stroke(cr, 6);
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy - 4, 9, M_PI, 2 * M_PI);
+        cairo_arc(cr, cx, ly - 3, 6.5, M_PI, 2 * M_PI);
         setColor(cr, palette::gold);
-        cairo_set_line_width(cr, 3.5);
+        cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
+        roundRect(cr, cx - 10, ly - 3, 20, 15, 3);
+        body(cr, palette::gold, ly - 3, ly + 12, 2.5);
     }
 }
 
@@ -253,24 +255,62 @@ void titleBackground(cairo_t* cr, int w, int h) {
     puffCloud(cr, 160, 120, 80, 0.9);
     puffCloud(cr, w - 180, 90, 90, 0.9);
     puffCloud(cr, w * 0.5, 220, 60, 0.6);
-    // hills
+    // hills, each outlined along its ridge only (the sides meet the window edge)
     const Rgb hills[] = {hex(0x8fd46a), hex(0x6cc644), hex(0x4fa848)};
+    const auto ridgeY = [&](int layer, double x) {
+        return h * (0.62 + 0.1 * layer) + 30 * std::sin(x * 0.006 + layer * 1.7) + 14 * std::sin(x * 0.017 + layer);
+    };
     for (int layer = 0; layer < 3; ++layer) {
+        if (layer == 1) {
+            // trees standing on the far hill
+            const double xs[] = {90, 250, 860, 1010};
+            for (double x : xs) {
+                const double y = ridgeY(0, x) + 8;
+                roundRect(cr, x - 8, y - 60, 16, 62, 5);
+                body(cr, hex(0x8a5a34), y - 60, y);
+                cairo_new_path(cr);
+                ellipsePath(cr, x, y - 86, 44, 40);
+                ellipsePath(cr, x - 30, y - 62, 30, 26);
+                ellipsePath(cr, x + 30, y - 62, 30, 26);
+                cairo_push_group(cr);
+                setColor(cr, palette::outline);
+                cairo_set_line_width(cr, kOutline * 2);
+                cairo_stroke_preserve(cr);
+                shaded(cr, hex(0x5cc24a), y - 126, y - 36);
+                cairo_new_path(cr);
+                cairo_pop_group_to_source(cr);
+                cairo_paint(cr);
+                gloss(cr, x - 8, y - 110, 22, 8, 0.4);
+            }
+        }
         cairo_new_path(cr);
         cairo_move_to(cr, 0, h);
-        for (int x = 0; x <= w; x += 8) {
-            const double y = h * (0.62 + 0.1 * layer) + 30 * std::sin(x * 0.006 + layer * 1.7) +
-                             14 * std::sin(x * 0.017 + layer);
-            cairo_line_to(cr, x, y);
-        }
+        for (int x = 0; x <= w; x += 8) cairo_line_to(cr, x, ridgeY(layer, x));
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        body(cr, hills[layer], h * (0.55 + 0.1 * layer), h, 3.5);
+        shaded(cr, hills[layer], h * (0.55 + 0.1 * layer), h);
+        cairo_new_path(cr);
+        for (int x = 0; x <= w; x += 8) {
+            if (x == 0) cairo_move_to(cr, x, ridgeY(layer, x));
+            else cairo_line_to(cr, x, ridgeY(layer, x));
+        }
+        stroke(cr, 3.5);
     }
-    // a few props of the game standing on the front hill
+    // coins along the front hill and a few flowers
     for (int i = 0; i < 6; ++i) {
-        const double x = 90 + i * (w - 180) / 5.0, y = h * 0.9 - (i % 2) * 16;
-        coinShape(cr, x, y - 40 - (i % 3) * 12, 16, 16);
+        const double x = 90 + i * (w - 180) / 5.0;
+        coinShape(cr, x, ridgeY(2, x) - 40 - (i % 3) * 12, 16, 16);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const double x = 40 + i * (w - 80) / 8.0, y = ridgeY(2, x) + 30 + (i % 3) * 14;
+        for (int p = 0; p < 5; ++p) {
+            const double a = p * 2 * M_PI / 5;
+            ellipsePath(cr, x + std::cos(a) * 6, y + std::sin(a) * 6, 5, 5);
+        }
+        body(cr, i % 2 ? palette::pink : palette::white, y - 11, y + 11, 2);
+        ellipsePath(cr, x, y, 4, 4);
+        setColor(cr, palette::yellow);
+        cairo_fill(cr);
     }
 }
 
@@ -283,24 +323,29 @@ void titleName(cairo_t* cr, int w, int h) {
     const Rgb colors[] = {palette::red, palette::orange, palette::yellow, palette::lime, palette::green,
                           palette::cyan, palette::blue, palette::purple, palette::pink};
     const int n = 9;
-    const double step = (w - 80) / double(n);
+    // one size for every letter, fitted to the banner; letters spaced by their own advance
+    double size = h * 0.62;
+    const double total = textWidth(name, size, true) + 14 * n * 0.5;
+    if (total > w - 90) size *= (w - 90) / total;
+    double x = (w - textWidth(name, size, true)) / 2;
     for (int i = 0; i < n; ++i) {
         const std::string ch(1, name[i]);
+        const double adv = textWidth(ch, size, true);
         LetterStyle st;
         st.top = lighten(colors[i], 0.45);
         st.bottom = colors[i];
         st.lineWidth = 14;
         cairo_save(cr);
-        const double x = 40 + step * (i + 0.5), y = h * 0.52 + 10 * std::sin(i * 1.3);
-        cairo_translate(cr, x, y);
+        const double y = h * 0.52 + 10 * std::sin(i * 1.3);
+        cairo_translate(cr, x + adv / 2, y);
         cairo_rotate(cr, 0.08 * std::sin(i * 2.1));
-        lettering(cr, ch, 0, 0, h * 0.62, step + 14, st);
+        lettering(cr, ch, 0, 0, size, 0, st);
         cairo_restore(cr);
+        x += adv;
     }
     for (int i = 0; i < 5; ++i) {
-        starPath(cr, 40 + i * (w - 80) / 4.0, h * 0.12 + (i % 2) * 10, 12, 5, 4);
-        setColor(cr, palette::white);
-        cairo_fill(cr);
+        starPath(cr, 40 + i * (w - 80) / 4.0, h * 0.1 + (i % 2) * 10, 13, 5.5, 4);
+        body(cr, palette::yellow, h * 0.05, h * 0.2, 2.5);
     }
 }
 

@@ -514,8 +514,15 @@ void ridgeFill(cairo_t* cr, double h, double base, double amp, int seed, Rgb c, 
     cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
     cairo_set_source(cr, g);
     if (outlined) {
-        cairo_fill_preserve(cr);
+        // only the ridge itself: outlined sides would show at every seam
+        cairo_fill(cr);
         cairo_pattern_destroy(g);
+        for (int x = 0; x <= kStripW; x += 4) {
+            double y = ridge(x, base, amp, seed);
+            if (pointy) y -= std::pow(std::abs(std::sin(M_PI * 4 * x / kStripW + seed)), 6) * amp * 0.8;
+            if (x == 0) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+        }
         setColor(cr, darken(c, 0.4), 0.6);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);

@@ -1,9 +1,11 @@
 // assetgen: writes the game's whole resource tree.
 //
 //   assetgen --out DIR [--content DIR] [--threads N] [--contact-sheet FILE]
-//            [--contact-filter TEXT] [--contact-columns N] [--no-mask]
+//            [--contact-filter TEXT] [--contact-columns N] [--preview FILE] [--no-mask]
 //
-// --no-mask leaves every file plain, for looking at the pictures.
+// --contact-sheet writes every frame with its name on one PNG; --preview
+// writes FILE1.png .. FILE5.png, a level screen of each world composed from
+// the real sheets; --no-mask leaves every file plain, for looking at them.
 //
 // Pictures are drawn with cairo, packed into plist atlases, fonts rendered
 // from DejaVu, sounds synthesised and encoded as MP3, configuration files
@@ -18,6 +20,7 @@
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Output.h"
+#include "tools/assetgen/Preview.h"
 #include "tools/assetgen/SheetPacker.h"
 #include "tools/assetgen/Sounds.h"
 
@@ -41,6 +44,7 @@ struct Options {
     std::string content = "content";
     std::string contactSheet;
     std::string contactFilter;
+    std::string preview;
     int contactColumns = 16;
     bool mask = true;
     int threads = 2;
@@ -60,6 +64,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--contact-sheet" && next(v)) o.contactSheet = v;
         else if (a == "--contact-filter" && next(v)) o.contactFilter = v;
         else if (a == "--contact-columns" && next(v)) o.contactColumns = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--preview" && next(v)) o.preview = v;
         else if (a == "--no-mask") o.mask = false;
         else if (a == "--threads" && next(v)) o.threads = std::max(1, std::atoi(v.c_str()));
         else {
@@ -188,6 +193,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         cairo_surface_destroy(singles.back().texture);
+    }
+    if (!opt.preview.empty()) {
+        PreviewInputs in;
+        for (auto& s : sheets) in.sheets.push_back(s.get());
+        for (auto& t : tilesets) in.tilesets.push_back(&t);
+        for (auto& f : fonts) in.fonts.push_back(&f);
+        if (!writePreview(opt.preview, in)) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", opt.preview.c_str());
+            return 1;
+        }
     }
     for (auto& s : sheets) cairo_surface_destroy(s->texture);
     release(tilesets);
