@@ -1,6 +1,7 @@
 # Sources of toolkit/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/SoundManager.cpp
   ${_dir}/CharacterUtils.cpp
   ${_dir}/DataTypeHelper.cpp
   ${_dir}/FileHelper.cpp
