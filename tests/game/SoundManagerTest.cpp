@@ -41,7 +41,9 @@ void writeTone(const std::string& path) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::string(QB_TEST_OUTPUT) + "/sound_manager";
+        // ctest runs every case as its own process, in parallel: one folder each.
+        dir = std::string(QB_TEST_OUTPUT) + "/sound_manager/" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         writeTone(dir + "/tone.wav");
         qe::FileUtils::getInstance()->setResourceRoot(dir);
