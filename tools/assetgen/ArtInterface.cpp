@@ -96,7 +96,7 @@ void bigStar(cairo_t* cr, double cx, double cy, double r, bool filled) {
 }
 
 // Star board: three places, the middle one raised and bigger.
-const double kStarX[] = {0.22, 0.5, 0.78}, kStarY[] = {0.58, 0.45, 0.58}, kStarR[] = {0.2, 0.26, 0.2};
+const double kStarX[] = {0.2, 0.5, 0.8}, kStarY[] = {0.58, 0.44, 0.58}, kStarR[] = {0.27, 0.34, 0.27};
 
 void starBoard(cairo_t* cr, int w, int h, int which) {
     if (which == 0) {
@@ -171,7 +171,7 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     cairo_rectangle(cr, 0, h - 64, w, 64);
     shaded(cr, palette::green, h - 64, h);
     cairo_new_path(cr);
@@ -179,6 +179,7 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
     shaded(cr, palette::brown, h - 48, h);
     cairo_new_path(cr);
     cairo_restore(cr);
+    roundRect(cr, 3, 3, w - 6, h - 6, 22);
     stroke(cr, kOutline);
     const double gy = h - 64;
     const auto hero = [&](double x, double y, double s, double alpha) {
@@ -203,8 +204,8 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
     if (doubleJump) {
         // the jump arc with two taps marked
         cairo_move_to(cr, 60, gy);
-        cairo_curve_to(cr, 110, gy - 120, 170, gy - 120, 200, gy - 80);
-        cairo_curve_to(cr, 230, gy - 170, 320, gy - 170, 360, gy);
+        cairo_curve_to(cr, 100, gy - 100, 160, gy - 100, 200, gy - 70);
+        cairo_curve_to(cr, 230, gy - 150, 320, gy - 150, 370, gy);
         setColor(cr, palette::white);
         cairo_set_line_width(cr, 5);
         double dash[] = {10, 8};
@@ -212,10 +213,10 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
         hero(60, gy, 1.0, 0.55);
-        hero(200, gy - 72, 1.0, 0.8);
-        hero(300, gy - 140, 1.0, 1.0);
+        hero(200, gy - 62, 1.0, 0.8);
+        hero(292, gy - 100, 1.0, 1.0);
         for (int i = 0; i < 2; ++i) {
-            const double x = i ? 200 : 62, y = i ? gy - 80 : gy - 8;
+            const double x = i ? 200 : 62, y = i ? gy - 62 : gy + 4;
             ellipsePath(cr, x + 40, y - 40, 20, 20);
             body(cr, palette::orange, y - 60, y - 20, 3);
             drawIcon(cr, Icon::Up, x + 40, y - 40, 26);
