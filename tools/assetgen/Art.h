@@ -28,7 +28,6 @@ FrameList titleFrames();
 FrameList mapFrames1();
 FrameList mapFrames2();
 FrameList decorationFrames(int world);
-std::vector<std::string> decorationNames(int world);  // scenery frames (without the strips)
 
 // Pictures written as plain files (not sprite frames).
 FrameList fileFrames();

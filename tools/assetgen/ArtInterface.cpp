@@ -96,7 +96,9 @@ void bigStar(cairo_t* cr, double cx, double cy, double r, bool filled) {
 }
 
 // Star board: three places, the middle one raised and bigger.
-const double kStarX[] = {0.22, 0.5, 0.78}, kStarY[] = {0.58, 0.45, 0.58}, kStarR[] = {0.2, 0.26, 0.2};
+// The board's bottom sits on the result ribbon's bottom edge, so the stars
+// stay in its upper part, resting on the ribbon's top.
+const double kStarX[] = {0.22, 0.5, 0.78}, kStarY[] = {0.36, 0.28, 0.36}, kStarR[] = {0.2, 0.26, 0.2};
 
 void starBoard(cairo_t* cr, int w, int h, int which) {
     if (which == 0) {
@@ -108,7 +110,7 @@ void starBoard(cairo_t* cr, int w, int h, int which) {
 }
 
 void ribbon(cairo_t* cr, int w, int h, Rgb c, const std::string& caption) {
-    const double y0 = h * 0.25, y1 = h * 0.85;
+    const double y0 = h * 0.32, y1 = h * 0.88;
     for (int s = -1; s <= 1; s += 2) {
         const double x0 = s < 0 ? 6 : w - 6, xi = s < 0 ? 70 : w - 70;
         const double p[] = {x0, y0 + 16, xi, y0 + 16, xi, y1 + 12, x0, y1 + 12, x0 + (s < 0 ? 24 : -24), (y0 + y1) / 2 + 14};
@@ -171,7 +173,7 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     cairo_rectangle(cr, 0, h - 64, w, 64);
     shaded(cr, palette::green, h - 64, h);
     cairo_new_path(cr);
@@ -179,6 +181,7 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
     shaded(cr, palette::brown, h - 48, h);
     cairo_new_path(cr);
     cairo_restore(cr);
+    roundRect(cr, 3, 3, w - 6, h - 6, 22);
     stroke(cr, kOutline);
     const double gy = h - 64;
     const auto hero = [&](double x, double y, double s, double alpha) {
@@ -203,8 +206,8 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
     if (doubleJump) {
         // the jump arc with two taps marked
         cairo_move_to(cr, 60, gy);
-        cairo_curve_to(cr, 110, gy - 120, 170, gy - 120, 200, gy - 80);
-        cairo_curve_to(cr, 230, gy - 170, 320, gy - 170, 360, gy);
+        cairo_curve_to(cr, 100, gy - 100, 160, gy - 100, 200, gy - 70);
+        cairo_curve_to(cr, 230, gy - 150, 320, gy - 150, 370, gy);
         setColor(cr, palette::white);
         cairo_set_line_width(cr, 5);
         double dash[] = {10, 8};
@@ -212,10 +215,10 @@ void tutorialCard(cairo_t* cr, int w, int h, bool doubleJump) {
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
         hero(60, gy, 1.0, 0.55);
-        hero(200, gy - 72, 1.0, 0.8);
-        hero(300, gy - 140, 1.0, 1.0);
+        hero(200, gy - 62, 1.0, 0.8);
+        hero(292, gy - 100, 1.0, 1.0);
         for (int i = 0; i < 2; ++i) {
-            const double x = i ? 200 : 62, y = i ? gy - 80 : gy - 8;
+            const double x = i ? 200 : 62, y = i ? gy - 62 : gy + 4;
             ellipsePath(cr, x + 40, y - 40, 20, 20);
             body(cr, palette::orange, y - 60, y - 20, 3);
             drawIcon(cr, Icon::Up, x + 40, y - 40, 26);
@@ -259,12 +262,14 @@ void addButtons(FrameList& out) {
     out.push_back(round("images/btn/btn_cancel.png", 80, palette::red, Icon::Cross));
     out.push_back(pill("images/btn/btn_ok.png", 200, 90, palette::green, "OK"));
     out.push_back(iconPill("images/btn/btn_free.png", 220, 90, palette::orange, Icon::Video, "FREE"));
-    out.push_back(iconPill("images/ui_endgame/btn/btn_nextlevel.png", 230, 96, palette::green, Icon::Next, "NEXT"));
+    out.push_back(iconPill("images/ui_endgame/btn/btn_nextlevel.png", 200, 90, palette::green, Icon::Next, "NEXT"));
     out.push_back(iconPill("images/ui_endgame/btn/btn_tryagain.png", 300, 96, palette::orange, Icon::Replay, "TRY AGAIN"));
-    out.push_back(iconPill("images/pause/btn_continue.png", 300, 100, palette::green, Icon::Continue, "CONTINUE"));
-    out.push_back(round("images/pause/btn_control.png", 100, palette::teal, Icon::Control));
-    out.push_back(round("images/pause/btn_home_pause.png", 100, palette::blue, Icon::Home));
-    out.push_back(round("images/pause/btn_replay_pause.png", 100, palette::orange, Icon::Replay));
+    // The pause menu stacks these four under its title inside a 470 x 400 px
+    // board, with the sound and music toggles beside the last one.
+    out.push_back(iconPill("images/pause/btn_continue.png", 260, 80, palette::green, Icon::Continue, "CONTINUE"));
+    out.push_back(iconPill("images/pause/btn_replay_pause.png", 260, 76, palette::orange, Icon::Replay, "REPLAY"));
+    out.push_back(iconPill("images/pause/btn_home_pause.png", 260, 76, palette::blue, Icon::Home, "HOME"));
+    out.push_back(iconPill("images/pause/btn_control.png", 260, 76, palette::teal, Icon::Control, "CONTROLS"));
     out.push_back(iconPill("images/rate/btn/btn_later.png", 210, 90, palette::grey, Icon::Later, "LATER"));
     out.push_back(round("images/control/btn_exit.png", 80, palette::red, Icon::Exit));
     out.push_back(iconPill("images/control/btn_reset.png", 200, 84, palette::orange, Icon::Reset, "RESET"));
@@ -284,7 +289,7 @@ void addBoardsAndTexts(FrameList& out) {
                        stroke(cr, 3, palette::white);
                    }});
     out.push_back({"images/top_ui_coin_bg.png", 37 * 2 + 39, 13 * 2 + 16, darkCapsule});
-    out.push_back(text("images/pause/paused_tittle.png", 320, 84, "PAUSED", palette::white, palette::sky));
+    out.push_back(text("images/pause/paused_tittle.png", 300, 76, "PAUSED", palette::white, palette::sky));
     out.push_back(text("images/rate/rate_title.png", 340, 76, "RATE US", palette::white, palette::yellow));
     out.push_back({"images/rate/rate_star_text.png", 420, 120, [](cairo_t* cr, int w, int) {
                        for (int i = 0; i < 5; ++i) {
@@ -347,7 +352,7 @@ void addResults(FrameList& out) {
                            sparkles(cr, w, h * 0.8, i * 3);
                        }});
     for (int i = 0; i <= 3; ++i)
-        out.push_back({fmt("images/ui_endgame/ui_star_%d.png", i), 380, 160,
+        out.push_back({fmt("images/ui_endgame/ui_star_%d.png", i), 380, 170,
                        [i](cairo_t* cr, int w, int h) { starBoard(cr, w, h, i); }});
 }
 

@@ -900,12 +900,6 @@ Frame tilesetFrame(int world) {
                  [world](cairo_t* cr, int, int) { paintAtlas(cr, world); }};
 }
 
-std::vector<std::string> decorationNames(int world) {
-    std::vector<std::string> names;
-    for (const auto& s : sceneryFor(world)) names.push_back(sceneryName(world, s.name));
-    return names;
-}
-
 FrameList decorationFrames(int world) {
     FrameList out;
     const std::string w = std::to_string(world);

@@ -217,6 +217,53 @@ public:
         }
     }
 
+    void dim() {
+        cairo_rectangle(cr_, 0, 0, kScreenW, kScreenH);
+        cairo_set_source_rgba(cr_, 0, 0, 0, 0.5);
+        cairo_fill(cr_);
+    }
+
+    // The level-complete pop-up, laid out as the banner code places it.
+    void composeLevelComplete() {
+        compose();
+        dim();
+        const double bw = 432, bh = 235, bx = (kScreenW - bw) / 2, by = (kScreenH - bh) / 2 + 40;
+        nineSlice("images/board_bg.png", bx, by, bw, bh, 53, 50, 77, 58);
+        const double bannerBottom = by + 55;
+        frame("images/ui_endgame/ui_effect_star_1.png", kScreenW / 2.0, bannerBottom - 5, 0.5, 1);
+        frame("images/ui_endgame/ui_board_banner_win.png", kScreenW / 2.0, bannerBottom, 0.5, 1);
+        frame("images/ui_endgame/ui_star_0.png", kScreenW / 2.0, bannerBottom, 0.5, 1);
+        frame("images/ui_endgame/ui_star_1.png", kScreenW / 2.0, bannerBottom, 0.5, 1);
+        frame("images/ui_endgame/ui_star_2.png", kScreenW / 2.0, bannerBottom, 0.5, 1);
+        const double coinY = bannerBottom + 5 + 36;
+        frame("images/ui_endgame/ui_board_bg_coin.png", kScreenW / 2.0, coinY);
+        text("images/font_number_1.fnt", "38/40", kScreenW / 2.0 - 20, coinY - 24);
+        const double nextY = by + bh - 55;
+        frame("images/ui_endgame/btn/btn_nextlevel.png", kScreenW / 2.0, nextY);
+        frame("images/btn/btn_home.png", kScreenW / 2.0 - 100 - 65, nextY - 20);
+        frame("images/btn/btn_replay.png", kScreenW / 2.0 + 100 + 65, nextY - 20);
+    }
+
+    void composePause() {
+        compose();
+        dim();
+        const double bw = 470, bh = 400, bx = (kScreenW - bw) / 2, by = (kScreenH - bh) / 2;
+        nineSlice("images/board_bg.png", bx, by, bw, bh, 53, 50, 77, 58);
+        double y = by + 7 + 38;
+        frame("images/pause/paused_tittle.png", kScreenW / 2.0, y);
+        y += 38 - 20 + 40;
+        frame("images/pause/btn_continue.png", kScreenW / 2.0, y);
+        const char* rest[] = {"images/pause/btn_replay_pause.png", "images/pause/btn_home_pause.png", "images/pause/btn_control.png"};
+        y += 40;
+        for (const char* r : rest) {
+            y += 2 + 38;
+            frame(r, kScreenW / 2.0, y);
+            y += 38;
+        }
+        frame("images/btn/btn_music.png", kScreenW / 2.0 - 130 - 2 - 48, y - 38);
+        frame("images/btn/btn_sound.png", kScreenW / 2.0 + 130 + 2 + 48, y - 38);
+    }
+
     bool save(const std::string& path) { return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS; }
 
 private:
@@ -239,6 +286,12 @@ bool writePreview(const std::string& path, const PreviewInputs& in) {
         Scene map(in, 1);
         map.composeMap();
         ok = map.save(stem + "_map.png") && ok;
+        Scene done(in, 1);
+        done.composeLevelComplete();
+        ok = done.save(stem + "_complete.png") && ok;
+        Scene pause(in, 2);
+        pause.composePause();
+        ok = pause.save(stem + "_pause.png") && ok;
     }
     for (int w = 1; w <= static_cast<int>(in.tilesets.size()); ++w) {
         Scene s(in, w);

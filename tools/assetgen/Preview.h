@@ -17,7 +17,8 @@ struct PreviewInputs {
     std::vector<const BitmapFont*> fonts;
 };
 
-// Writes FILE_title.png, FILE_map.png and FILE1.png .. FILE5.png (a level
+// Writes FILE_title.png, FILE_map.png, FILE_complete.png, FILE_pause.png and
+// FILE1.png .. FILE5.png (a level
 // screen per world), FILE standing for the path without its extension.
 bool writePreview(const std::string& path, const PreviewInputs& in);
 
