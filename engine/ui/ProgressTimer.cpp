@@ -131,11 +131,15 @@ std::vector<Vec2> ProgressTimer::barOutline(const Vec2& m, float share) const {
 
 void ProgressTimer::draw(Renderer* renderer, const AffineTransform& t) {
     if (!_sprite || !_sprite->getTexture() || _displayedOpacity == 0) return;
-    // Reversing mirrors the picture's x, so the outline is built mirrored
-    // and mapped back.
-    const Vec2 midpoint = _reverse ? Vec2(1.f - _midpoint.x, _midpoint.y) : _midpoint;
+    // A reversed sector is the clockwise one of the mirrored picture, mapped
+    // back; a reversed bar grows out of the opposite point.
     const float share = _percentage / kFullPercentage;
-    std::vector<Vec2> outline = _type == Type::RADIAL ? radialOutline(midpoint, share) : barOutline(midpoint, share);
+    const bool mirror = _reverse && _type == Type::RADIAL;
+    std::vector<Vec2> outline;
+    if (_type == Type::RADIAL)
+        outline = radialOutline(mirror ? Vec2(1.f - _midpoint.x, _midpoint.y) : _midpoint, share);
+    else
+        outline = barOutline(_reverse ? Vec2(1.f - _midpoint.x, 1.f - _midpoint.y) : _midpoint, share);
     if (outline.size() < 3) return;
 
     const PictureUVs uv = pictureUVs(*_sprite);
@@ -146,7 +150,7 @@ void ProgressTimer::draw(Renderer* renderer, const AffineTransform& t) {
                         multiply(sc.b, _displayedColor.b), multiply(_sprite->getDisplayedOpacity(), _displayedOpacity));
     _vertices.clear();
     for (Vec2 f : outline) {
-        if (_reverse) f.x = 1.f - f.x;
+        if (mirror) f.x = 1.f - f.x;
         Vec2 p(origin.x + f.x * size.width, origin.y + f.y * size.height);
         _vertices.push_back({Vec2(t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty), color, uv.at(f)});
     }

@@ -34,8 +34,8 @@ public:
     void setPercentage(float percentage) override;
     float getPercentage() const override { return _percentage; }
 
-    // Radial: sweep counter-clockwise instead. Bar: grow the other way.
-    // Both mirror the shown part left to right about the picture's middle.
+    // Radial: sweep counter-clockwise instead (the sector mirrored left to
+    // right). Bar: grow out of the midpoint reflected through the centre.
     void setReverseDirection(bool reverse) { _reverse = reverse; }
     void setReverseProgress(bool reverse) { setReverseDirection(reverse); }
     bool isReverseDirection() const { return _reverse; }
