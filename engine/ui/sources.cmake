@@ -1,4 +1,8 @@
 # Sources of engine/ui, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(qengine PRIVATE
+  ${_dir}/BMFontConfiguration.cpp
+  ${_dir}/Label.cpp
+  ${_dir}/ProgressTimer.cpp
+  ${_dir}/Scale9Sprite.cpp
 )
