@@ -46,7 +46,9 @@ class DamagedFilesTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        dir = std::string(QB_TEST_OUTPUT) + "/damaged";
+        // Cases run as parallel processes: one folder each.
+        dir = std::string(QB_TEST_OUTPUT) + "/damaged/" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         qe::FileUtils::getInstance()->setResourceRoot(dir);
         sheetPng = readText(kRenderFixtures + "/sheet.png");

@@ -43,11 +43,12 @@ class LabelTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        root = std::string(QB_TEST_OUTPUT) + "/ui_text";
+        // Cases run as parallel processes: one folder each.
+        root = std::string(QB_TEST_OUTPUT) + "/ui_text/" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(root + "/images");
         savedRoot = qe::FileUtils::getInstance()->getResourceRoot();
         qe::FileUtils::getInstance()->setResourceRoot(root);
-        qe::setResourceRootForLoading(root);
         writeFile(kFontFile, kFont);
     }
     void TearDown() override {
