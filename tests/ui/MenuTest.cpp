@@ -74,15 +74,17 @@ TEST_F(MenuTest, TouchesDriveTheItemHooksInOrder) {
     const HookCase cases[] = {
         {"tap", {{Gesture::DOWN, kOnItem}, {Gesture::UP, kOnItem}}, true,
          {"selected", "unselected", "activate", "callback"}},
-        {"release elsewhere on the item", {{Gesture::DOWN, kOnItem}, {Gesture::MOVE, kOnItemEdge}, {Gesture::UP, kOnItemEdge}},
-         true, {"selected", "unselected", "activate", "callback"}},
+        {"release elsewhere on the item",
+         {{Gesture::DOWN, kOnItem}, {Gesture::MOVE, kOnItemEdge}, {Gesture::UP, kOnItemEdge}}, true,
+         {"selected", "unselected", "activate", "callback"}},
         {"release off the item", {{Gesture::DOWN, kOnItem}, {Gesture::MOVE, kOffItem}, {Gesture::UP, kOffItem}}, true,
          {"selected", "unselected"}},
         {"slide off and back",
          {{Gesture::DOWN, kOnItem}, {Gesture::MOVE, kOffItem}, {Gesture::MOVE, kOnItem}, {Gesture::UP, kOnItem}},
          true, {"selected", "unselected", "selected", "unselected", "activate", "callback"}},
         {"cancelled", {{Gesture::DOWN, kOnItem}, {Gesture::CANCEL, kOnItem}}, true, {"selected", "unselected"}},
-        {"landing off the item", {{Gesture::DOWN, kOffItem}, {Gesture::MOVE, kOnItem}, {Gesture::UP, kOnItem}}, true, {}},
+        {"landing off the item", {{Gesture::DOWN, kOffItem}, {Gesture::MOVE, kOnItem}, {Gesture::UP, kOnItem}}, true,
+         {}},
         {"disabled item", {{Gesture::DOWN, kOnItem}, {Gesture::UP, kOnItem}}, false, {}},
     };
     for (const HookCase& c : cases) {

@@ -98,7 +98,8 @@ TEST_F(TableViewTest, VerticalFillStartsWithTheFirstRowAtTheTop) {
     table->reloadData();
     EXPECT_EQ(liveIndexes(), (std::vector<ssize_t>{0, 1, 2, 3, 4}));
     EXPECT_FLOAT_EQ(table->cellAtIndex(0)->convertToWorldSpace(Vec2(0.f, 40.f)).y, 220.f);  // its top at the view's top
-    EXPECT_FLOAT_EQ(table->cellAtIndex(1)->getBoundingBox().getMaxY(), table->cellAtIndex(0)->getBoundingBox().getMinY());
+    EXPECT_FLOAT_EQ(table->cellAtIndex(1)->getBoundingBox().getMaxY(),
+                    table->cellAtIndex(0)->getBoundingBox().getMinY());
     EXPECT_EQ(table->getContainer()->getContentSize(), Size(100.f, 4000.f));
     EXPECT_EQ(table->cellAtIndex(5), nullptr);
     expectCellsMatchTheOffset();
@@ -143,7 +144,8 @@ TEST_F(TableViewTest, RowsOfDifferentSizesStack) {
     table->reloadData();
     EXPECT_EQ(table->getContainer()->getContentSize().height, 4015.f);
     EXPECT_FLOAT_EQ(table->cellAtIndex(0)->getBoundingBox().size.height, 55.f);
-    EXPECT_FLOAT_EQ(table->cellAtIndex(1)->getBoundingBox().getMaxY(), table->cellAtIndex(0)->getBoundingBox().getMinY());
+    EXPECT_FLOAT_EQ(table->cellAtIndex(1)->getBoundingBox().getMaxY(),
+                    table->cellAtIndex(0)->getBoundingBox().getMinY());
     expectCellsMatchTheOffset();
 }
 

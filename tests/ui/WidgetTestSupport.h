@@ -15,6 +15,17 @@
 
 namespace qbtest {
 
+// A sprite frame of a solid white picture of `width` x `height` pixels,
+// registered under `name`.
+inline void addSolidFrame(const std::string& name, int width, int height) {
+    auto* texture = new qe::Texture2D();
+    texture->initWithData(std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255), width, height);
+    qe::SpriteFrame* frame = qe::SpriteFrame::createWithTexture(
+        texture, qe::Rect(0.f, 0.f, static_cast<float>(width), static_cast<float>(height)));
+    texture->release();
+    qe::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+}
+
 class WidgetTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -47,15 +58,7 @@ protected:
         up(path.back());
     }
 
-    // A sprite frame of a solid white picture, registered under `name`.
-    static void addFrame(const std::string& name, int width, int height) {
-        auto* texture = new qe::Texture2D();
-        texture->initWithData(std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255), width, height);
-        qe::SpriteFrame* frame = qe::SpriteFrame::createWithTexture(
-            texture, qe::Rect(0.f, 0.f, static_cast<float>(width), static_cast<float>(height)));
-        texture->release();
-        qe::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
-    }
+    static void addFrame(const std::string& name, int width, int height) { addSolidFrame(name, width, height); }
 
     // A full-screen listener under everything that counts the fingers reaching it.
     void addListenerBeneath() {
