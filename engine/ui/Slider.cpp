@@ -53,10 +53,9 @@ bool Slider::init() {
 
 // --- Pieces -------------------------------------------------------------------
 
-bool Slider::loadPiece(Sprite*& slot, const std::string& frameName, int zOrder) {
+bool Slider::loadPiece(Sprite*& slot, const std::string& frameName, Node* parent, int zOrder) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
     if (!sprite) return false;
-    Node* parent = &slot == &_progressBar ? static_cast<Node*>(_progressClip) : this;
     if (slot) parent->removeChild(slot);
     slot = sprite;
     parent->addChild(sprite, zOrder);
@@ -64,17 +63,17 @@ bool Slider::loadPiece(Sprite*& slot, const std::string& frameName, int zOrder) 
     return true;
 }
 
-bool Slider::loadBarTexture(const std::string& frameName) { return loadPiece(_bar, frameName, kBarZOrder); }
+bool Slider::loadBarTexture(const std::string& frameName) { return loadPiece(_bar, frameName, this, kBarZOrder); }
 
 bool Slider::loadProgressBarTexture(const std::string& frameName) {
-    return loadPiece(_progressBar, frameName, 0);
+    return loadPiece(_progressBar, frameName, _progressClip, 0);
 }
 
 bool Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
                                   const std::string& disabled) {
-    if (!loadPiece(_ball, normal, kBallZOrder)) return false;
-    if (!pressed.empty() && !loadPiece(_pressedBall, pressed, kBallZOrder)) return false;
-    if (!disabled.empty() && !loadPiece(_disabledBall, disabled, kBallZOrder)) return false;
+    if (!loadPiece(_ball, normal, this, kBallZOrder)) return false;
+    if (!pressed.empty() && !loadPiece(_pressedBall, pressed, this, kBallZOrder)) return false;
+    if (!disabled.empty() && !loadPiece(_disabledBall, disabled, this, kBallZOrder)) return false;
     updateBallVisibility();
     return true;
 }

@@ -67,6 +67,8 @@ public:
 
     void addEventListener(const Callback& callback) { _callback = callback; }
 
+    // A disabled slider takes no fingers and shows the disabled ball; a
+    // finger holding it is let go with ON_SLIDEBALL_CANCEL.
     void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }
     // A finger holds the ball.
@@ -77,7 +79,7 @@ public:
 protected:
     Slider() = default;
 
-    bool loadPiece(Sprite*& slot, const std::string& frameName, int zOrder);
+    bool loadPiece(Sprite*& slot, const std::string& frameName, Node* parent, int zOrder);
     // Lays the pieces out along the bar for the current value.
     void layout();
     void updateBallVisibility();
