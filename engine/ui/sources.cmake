@@ -5,4 +5,10 @@ target_sources(qengine PRIVATE
   ${_dir}/Label.cpp
   ${_dir}/ProgressTimer.cpp
   ${_dir}/Scale9Sprite.cpp
+  ${_dir}/ClippingRectangleNode.cpp
+  ${_dir}/Menu.cpp
+  ${_dir}/MenuItem.cpp
+  ${_dir}/ScrollView.cpp
+  ${_dir}/Slider.cpp
+  ${_dir}/TableView.cpp
 )
