@@ -26,10 +26,6 @@ enum class ResolutionPolicy {
     EXACT_FIT,
 };
 
-struct ContextAttributes {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisamplingCount = 0;
-};
-
 class RenderView : public Ref {
 public:
     // A resizable desktop window; null when no display is available (the
@@ -64,9 +60,6 @@ public:
     Vec2 convertFramePixelToPoint(float px, float py) const;
     Vec2 convertPointToFramePixel(const Vec2& point) const;
 
-    void setContextAttributes(const ContextAttributes& attrs) { _contextAttributes = attrs; }
-    const ContextAttributes& getContextAttributes() const { return _contextAttributes; }
-
     void present();
     // The last drawn frame as tightly packed RGBA rows, top row first.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -84,7 +77,6 @@ private:
     ResolutionPolicy _policy = ResolutionPolicy::FIXED_HEIGHT;
     float _scaleX = 1.f;
     float _scaleY = 1.f;
-    ContextAttributes _contextAttributes;
 };
 
 } // namespace qe
