@@ -281,6 +281,7 @@ Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
     sprite->setOpacity(getOpacity());
     dropCellQuad(cell);
     _tileSprites[cell] = sprite;
+    _cellOfTileSprite[sprite] = cell;
     addChild(sprite, int(cell), int(cell));
     return sprite;
 }
@@ -300,14 +301,13 @@ void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
 
 void TMXLayer::removeChild(Node* child, bool cleanup) {
     if (!child || child->getParent() != this) return;
-    int tag = child->getTag();
-    if (tag >= 0 && size_t(tag) < _tiles.size()) {
-        auto it = _tileSprites.find(size_t(tag));
-        if (it != _tileSprites.end() && it->second == child) {
-            _tileSprites.erase(it);
-            _tiles[size_t(tag)] = 0;
-            _flags[size_t(tag)] = 0;
-        }
+    auto it = _cellOfTileSprite.find(child);
+    if (it != _cellOfTileSprite.end()) {
+        size_t cell = it->second;
+        _cellOfTileSprite.erase(it);
+        _tileSprites.erase(cell);
+        _tiles[cell] = 0;
+        _flags[cell] = 0;
     }
     Node::removeChild(child, cleanup);
 }
@@ -318,6 +318,7 @@ void TMXLayer::removeAllChildrenWithCleanup(bool cleanup) {
         _flags[entry.first] = 0;
     }
     _tileSprites.clear();
+    _cellOfTileSprite.clear();
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 

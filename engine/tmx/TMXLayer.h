@@ -137,6 +137,7 @@ protected:
     int _cullMarginCells = 1;
 
     std::unordered_map<size_t, Sprite*> _tileSprites;  // cell -> child (owned as a child)
+    std::unordered_map<const Node*, size_t> _cellOfTileSprite;  // the reverse, whatever the child's tag
     int _batchSpriteCount = 0;
 };
 

@@ -194,8 +194,10 @@ TEST_F(TMXNodesTest, RemovingATileSpriteClearsItsCell) {
     RefPtr<TMXTiledMap> map = build(3, 1, std::string(kTiles) + layerXML("ground", 3, 1, {1, 2, 3}));
     ASSERT_TRUE(map) << log;
     TMXLayer* layer = map->getLayer("ground");
-    // Every way out of the layer: the sprite's own removal, the layer's, and removeTileAt.
-    layer->getTileAt(Vec2(0, 0))->removeFromParent();
+    // Every way out of the layer: the sprite's own removal (whatever its tag), the layer's, and removeTileAt.
+    Sprite* retagged = layer->getTileAt(Vec2(0, 0));
+    retagged->setTag(77);
+    retagged->removeFromParent();
     layer->removeChild(layer->getTileAt(Vec2(1, 0)), true);
     layer->getTileAt(Vec2(2, 0));
     layer->removeTileAt(Vec2(2, 0));
