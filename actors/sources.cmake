@@ -1,4 +1,5 @@
 # Sources of actors/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/CollisionFlags.cpp
 )

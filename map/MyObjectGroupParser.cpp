@@ -1,0 +1,90 @@
+#include "map/MyObjectGroupParser.h"
+
+#include "engine/2d/Director.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+std::string attribute(const char** attributes, const char* name) {
+    const char* value = qe::SAXParser::findAttribute(attributes, name);
+    return value ? value : "";
+}
+
+float number(const char** attributes, const char* name) {
+    const char* value = qe::SAXParser::findAttribute(attributes, name);
+    return value ? std::strtof(value, nullptr) : 0.f;
+}
+
+} // namespace
+
+MyObjectGroupParser::MyObjectGroupParser(TiledObjectGroups& groups, const qe::Size& mapSize)
+    : _groups(groups), _mapSize(mapSize), _scale(qe::Director::getInstance()->getContentScaleFactor()) {}
+
+bool MyObjectGroupParser::parse(const char* xml, size_t length) {
+    qe::SAXParser parser;
+    parser.setDelegator(this);
+    return parser.parse(xml, length);
+}
+
+void MyObjectGroupParser::startElement(const char* name, const char** attributes) {
+    if (std::strcmp(name, "objectgroup") == 0) {
+        _currentGroup = attribute(attributes, "name");
+        _groups.emplace(_currentGroup, qe::Vector<MyTiledMapObject*>());
+    } else if (std::strcmp(name, "object") == 0) {
+        startObject(attributes);
+    } else if (!_currentObject) {
+        return;
+    } else if (std::strcmp(name, "point") == 0) {
+        _currentObject->setShape(MyTiledMapObject::POINT);
+    } else if (std::strcmp(name, "ellipse") == 0) {
+        _currentObject->setShape(MyTiledMapObject::ELLIPSE);
+    } else if (std::strcmp(name, "polygon") == 0) {
+        _currentObject->setShape(MyTiledMapObject::POLYGON);
+        addPoints(attribute(attributes, "points"));
+    } else if (std::strcmp(name, "polyline") == 0) {
+        _currentObject->setShape(MyTiledMapObject::POLYLINE);
+        addPoints(attribute(attributes, "points"));
+    }
+}
+
+void MyObjectGroupParser::startObject(const char** attributes) {
+    qe::Vec2 position(number(attributes, "x") / _scale, _mapSize.height - number(attributes, "y") / _scale);
+    auto* object = new MyTiledMapObject(std::atoi(attribute(attributes, "id").c_str()), position,
+                                        attribute(attributes, "name"), attribute(attributes, "type"),
+                                        number(attributes, "rotation"));
+    object->setSize(qe::Size(number(attributes, "width") / _scale, number(attributes, "height") / _scale));
+    auto group = _groups.find(_currentGroup);
+    if (group == _groups.end()) {
+        // Outside every group: dropped, and nothing later may write into it.
+        object->release();
+        _currentObject = nullptr;
+        return;
+    }
+    group->second.pushBack(object);
+    object->release();
+    _currentObject = object;
+}
+
+// "x,y x,y ..." relative to the object, file pixels y down. A pair with a
+// part missing gives 0 for that coordinate of the point itself.
+void MyObjectGroupParser::addPoints(const std::string& points) {
+    std::istringstream pairs(points);
+    std::string pair;
+    const qe::Vec2& origin = _currentObject->getPosition();
+    while (pairs >> pair) {
+        size_t comma = pair.find(',');
+        std::string px = pair.substr(0, comma);
+        std::string py = comma == std::string::npos ? "" : pair.substr(comma + 1);
+        qe::Vec2 point;
+        if (!px.empty()) point.x = origin.x + std::strtof(px.c_str(), nullptr) / _scale;
+        if (!py.empty()) point.y = origin.y - std::strtof(py.c_str(), nullptr) / _scale;
+        _currentObject->addPoint(point);
+    }
+}
+
+void MyObjectGroupParser::endElement(const char*) {}
+
+void MyObjectGroupParser::textHandler(const char*, size_t) {}

@@ -1,0 +1,38 @@
+#pragma once
+// Reads every object group of a whole map document into game objects in
+// points with y up (file pixels / content scale, y flipped against the
+// map's height).
+
+#include "engine/base/Vector.h"
+#include "engine/math/Size.h"
+#include "engine/xml/SAXParser.h"
+#include "map/MyTiledMapObject.h"
+
+#include <map>
+#include <string>
+
+// Group name -> its objects in file order (the vectors retain them).
+using TiledObjectGroups = std::map<std::string, qe::Vector<MyTiledMapObject*>>;
+
+class MyObjectGroupParser : public qe::SAXDelegator {
+public:
+    // Adds to `groups`, which must outlive the parse. `mapSize` in points.
+    MyObjectGroupParser(TiledObjectGroups& groups, const qe::Size& mapSize);
+
+    // False for a malformed document; objects read before the fault stay.
+    bool parse(const char* xml, size_t length);
+
+    void startElement(const char* name, const char** attributes) override;
+    void endElement(const char* name) override;
+    void textHandler(const char* text, size_t length) override;
+
+private:
+    void startObject(const char** attributes);
+    void addPoints(const std::string& points);
+
+    TiledObjectGroups& _groups;
+    qe::Size _mapSize;
+    float _scale = 1.f;
+    std::string _currentGroup;
+    MyTiledMapObject* _currentObject = nullptr;  // held by its group; null when none
+};

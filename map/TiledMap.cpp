@@ -1,0 +1,225 @@
+#include "map/TiledMap.h"
+
+#include "engine/2d/Director.h"
+#include "engine/base/Data.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXLayerInfo.h"
+#include "engine/tmx/TMXMapInfo.h"
+#include "map/MyTiledMapObject.h"
+#include "map/Tile.h"
+#include "map/TiledLayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kStagesPerWorld = 20;
+const char* const kLevelFileFormat = "tmx/level%d.tmx";
+const char* const kDecorationLayer = "decoration";
+const char* const kEnemiesLayer = "enemies";
+const char* const kGroundLayer = "ground";
+const char* const kItemsLayer = "items";
+const char* const kSpikesTileSet = "spikes";
+const char* const kNumberedMaskFormat = "mask%d";
+const char* const kFinalMaskNames[] = {"mask", "masks"};
+
+float contentScale() { return qe::Director::getInstance()->getContentScaleFactor(); }
+
+std::string formatted(const char* format, int number) {
+    char text[64];
+    std::snprintf(text, sizeof(text), format, number);
+    return text;
+}
+
+// The integer "firstgid" of a tile-set's entry; 0 when absent or not an integer.
+int firstGidOf(const qe::ValueMap& entry) {
+    auto it = entry.find("firstgid");
+    return it != entry.end() && it->second.getType() == qe::Value::Type::INTEGER ? it->second.asInt() : 0;
+}
+
+bool isSpike(int gid) { return gid >= TileId::FIRST_SPIKE && gid <= TileId::LAST_SPIKE; }
+
+} // namespace
+
+TiledMap* TiledMap::create(const std::string& tmxFile) {
+    auto* map = new TiledMap();
+    return qe::createWith(map, map->initWithTMXFile(tmxFile));
+}
+
+std::string TiledMap::fileNameForStage(int world, int stage) {
+    return formatted(kLevelFileFormat, (world - 1) * kStagesPerWorld + stage);
+}
+
+TiledMap::~TiledMap() {
+    if (_itemsLayer) _itemsLayer->release();
+}
+
+bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
+    if (!Node::init()) return false;
+    _tmxFile = tmxFile;
+    setContentSize(qe::Size::ZERO);
+    qe::RefPtr<qe::TMXMapInfo> info = qe::TMXMapInfo::create(tmxFile);
+    if (!info) return false;
+    readTileSetsAndObjects(info.get());
+    takeMarkers(info.get());
+    buildWithMapInfo(info.get());
+    _groundLayer = getLayer(kGroundLayer);
+    takeSprings();
+    detachItemsLayer();
+    if (qe::Node* enemies = getLayer(kEnemiesLayer)) removeChild(enemies, true);
+    findMaskLayers();
+    return true;
+}
+
+// The two game parsers read the file once more each; the read unmasks it.
+void TiledMap::readTileSetsAndObjects(const qe::TMXMapInfo* info) {
+    qe::FileUtils* files = qe::FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(_tmxFile);
+    if (path.empty()) return;
+    qe::Data bytes = files->getDataFromFile(path);
+    if (bytes.isNull() || bytes.getSize() == 0) return;
+    const char* xml = reinterpret_cast<const char*>(bytes.getBytes());
+    MyTileSetInfoParser tileSets;
+    if (!tileSets.parse(xml, bytes.getSize())) return;
+    _tileSetImages = tileSets.getTileSetImages();
+    float scale = contentScale();
+    qe::Size tile = info->getTileSize(), cells = info->getMapSize();
+    qe::Size mapSize(cells.width * tile.width / scale, cells.height * tile.height / scale);
+    MyObjectGroupParser objects(_objectGroups, mapSize);
+    objects.parse(xml, bytes.getSize());
+}
+
+// --- Markers -----------------------------------------------------------------------
+
+void TiledMap::takeMarkers(qe::TMXMapInfo* info) {
+    qe::Vector<qe::TMXLayerInfo*>& layers = info->getLayers();
+    for (auto it = layers.begin(); it != layers.end();) {
+        qe::TMXLayerInfo* layer = *it;
+        if (layer->name == kDecorationLayer) {
+            takeLayerMarkers(layer, info, OtherPropInfo::KIND_DECORATION);
+        } else if (layer->name == kEnemiesLayer) {
+            takeLayerMarkers(layer, info, OtherPropInfo::KIND_ACTOR);
+            // Actor markers are never drawn.
+            it = layers.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+// Our engine keeps every layer's cells in file order (also on hexagonal
+// maps), so a column's data index is the column itself.
+void TiledMap::takeLayerMarkers(qe::TMXLayerInfo* layer, const qe::TMXMapInfo* info, int kind) {
+    qe::Size tile = info->getTileSize();
+    bool decoration = kind == OtherPropInfo::KIND_DECORATION;
+    for (int col = 0; col < layer->width; ++col) {
+        for (int row = 0; row < layer->height; ++row) {
+            int gid = int(layer->getGIDAt(col, row));
+            if (gid == TileId::EMPTY) continue;
+            qe::Vec2 corner = cellCorner(col, row, layer->height, tile);
+            if (gid == TileId::PLAYER_START) {
+                _playerStart = corner;
+                continue;
+            }
+            OtherPropInfo marker(kind, gid, corner, imageOf(layer->name, gid));
+            marker.isSpike = isSpike(gid);
+            if (!decoration && marker.isSpike && _tileSetImages.count(kSpikesTileSet)) {
+                std::string spike = imageOf(kSpikesTileSet, gid);
+                if (!spike.empty()) marker.image = spike;
+            }
+            if (decoration && !marker.image.empty()) layer->setGIDAt(col, row, 0);
+            _props.push_back(std::move(marker));
+        }
+    }
+}
+
+std::string TiledMap::imageOf(const std::string& tileSetName, int gid) const {
+    auto entry = _tileSetImages.find(tileSetName);
+    if (entry == _tileSetImages.end()) return std::string();
+    auto image = entry->second.find(std::to_string(gid - firstGidOf(entry->second)));
+    if (image == entry->second.end() || image->second.getType() != qe::Value::Type::STRING) return std::string();
+    return image->second.asString();
+}
+
+qe::Vec2 TiledMap::cellCorner(int col, int row, int rows, const qe::Size& tile) const {
+    float scale = contentScale();
+    return qe::Vec2(tile.width * float(col) / scale, tile.height * float(rows - row - 1) / scale);
+}
+
+// --- Building ----------------------------------------------------------------------
+
+void TiledMap::buildWithMapInfo(qe::TMXMapInfo* info) {
+    TMXTiledMap::buildWithMapInfo(info);
+    float scale = contentScale();
+    _tileWidth = _tileSize.width / scale;
+    _tileHeight = _tileWidth;  // tiles are square in every level
+    _rows = int(_mapSize.height);
+    _cols = int(_mapSize.width);
+    _mapWidth = _tileWidth * float(_cols);
+    _mapHeight = _tileWidth * float(_rows);
+}
+
+qe::TMXLayer* TiledMap::parseLayer(qe::TMXLayerInfo* layerInfo, qe::TMXMapInfo* info) {
+    qe::TMXTilesetInfo* tileset = tilesetForLayer(layerInfo, info);
+    if (!tileset) return nullptr;
+    TiledLayer* layer = TiledLayer::create(tileset, layerInfo, info);
+    if (layer) layer->setupTiles();
+    return layer;
+}
+
+TiledLayer* TiledMap::getLayer(const std::string& layerName) const {
+    for (qe::Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TiledLayer*>(child);
+        if (layer && layer->getLayerName() == layerName) return layer;
+    }
+    return nullptr;
+}
+
+// A spring stands in the ground layer as a tile; it becomes an actor.
+void TiledMap::takeSprings() {
+    if (!_groundLayer) return;
+    const qe::Size& size = _groundLayer->getLayerSize();
+    for (int col = 0; col < int(size.width); ++col) {
+        for (int row = 0; row < int(size.height); ++row) {
+            qe::Vec2 coord{float(col), float(row)};
+            if (_groundLayer->getTileGIDAt(coord) != uint32_t(TileId::SPRING)) continue;
+            _props.emplace_back(OtherPropInfo::KIND_ACTOR, TileId::SPRING, cellCorner(col, row, int(size.height), _tileSize),
+                                std::string());
+            _groundLayer->removeTileAt(coord);
+        }
+    }
+}
+
+// The game layer turns the item tiles into item sprites; the layer itself is not drawn.
+void TiledMap::detachItemsLayer() {
+    _itemsLayer = getLayer(kItemsLayer);
+    if (!_itemsLayer) return;
+    _itemsLayer->retain();
+    removeChild(_itemsLayer, false);
+}
+
+void TiledMap::findMaskLayers() {
+    for (int number = 1;; ++number) {
+        TiledLayer* mask = getLayer(formatted(kNumberedMaskFormat, number));
+        if (!mask) break;
+        _maskLayers.push_back(mask);
+    }
+    for (const char* name : kFinalMaskNames) {
+        if (TiledLayer* mask = getLayer(name)) _maskLayers.push_back(mask);
+    }
+    for (TiledLayer* mask : _maskLayers) {
+        mask->setMask(true);
+        mask->setCascadeOpacityEnabled(true);
+    }
+}
+
+void TiledMap::getObjectGroup(const std::string& groupName, std::vector<MyTiledMapObject*>& out) const {
+    auto group = _objectGroups.find(groupName);
+    if (group == _objectGroups.end()) return;
+    out.insert(out.end(), group->second.begin(), group->second.end());
+}
+
+qe::Vec2 TiledMap::coordForPosition(const qe::Vec2& position) const {
+    return qe::Vec2(std::floor(position.x / _tileWidth), float(_rows) - std::ceil(position.y / _tileHeight));
+}
