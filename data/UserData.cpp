@@ -199,17 +199,22 @@ Unreadable g_unreadable;
 
 // --- Lifecycle ---------------------------------------------------------------------------
 
-UserData* UserData::getInstance() {
+UserData& UserData::storage() {
     static UserData instance;
+    return instance;
+}
+
+UserData* UserData::getInstance() {
+    UserData& instance = storage();
     if (!instance._initialised) instance.init();
     return &instance;
 }
 
 void UserData::reloadForTesting() {
-    UserData* instance = getInstance();
-    instance->_data.clear();
-    instance->_initialised = false;
-    instance->init();
+    UserData& instance = storage();
+    instance._data.clear();
+    instance._initialised = false;
+    instance.init();
 }
 
 UserData::~UserData() = default;

@@ -173,6 +173,8 @@ public:
 
 private:
     UserData() = default;
+    // The single instance, loaded or not.
+    static UserData& storage();
 
     bool loadSaveFiles();
     void firstInitUserData();
