@@ -60,8 +60,12 @@ bool load(const std::string& path, DeploymentSettings& out) {
     }
     std::stringstream text;
     text << in.rdbuf();
+    return parse(text.str(), path, out);
+}
+
+bool parse(const std::string& text, const std::string& path, DeploymentSettings& out) {
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
+    doc.Parse(text.c_str());
     if (doc.HasParseError() || !doc.IsObject()) {
         qe::logDebug("%s: not a JSON object", path.c_str());
         return false;

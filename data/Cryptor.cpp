@@ -2,6 +2,7 @@
 
 #include "data/MD5.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <mbedtls/aes.h>
 #include <mbedtls/base64.h>
@@ -166,21 +167,11 @@ bool readWholeFile(const char* path, std::string& bytes) {
     return ok;
 }
 
-// Writes beside the target and renames over it, so a failed or interrupted
-// write never leaves a truncated save file behind.
+// Through the file utilities' atomic write (temporary file, fsync, rename,
+// directory sync): a failed or interrupted write never leaves a truncated
+// save file behind.
 bool replaceFile(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        qe::logDebug("Cryptor: cannot open %s for writing", temporary.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = (std::fclose(file) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    qe::logDebug("Cryptor: writing %s failed; the old file is kept", path.c_str());
-    std::remove(temporary.c_str());
-    return false;
+    return qe::FileUtils::getInstance()->writeDataToFile(bytes.data(), bytes.size(), path);
 }
 
 } // namespace

@@ -4,6 +4,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/BaseGameEntity.cpp
   ${_dir}/EnemyRemoveSubject.cpp
   ${_dir}/EntityManager.cpp
+  ${_dir}/LevelData.cpp
   ${_dir}/MoveToTargetComp.cpp
   ${_dir}/PositionSubject.cpp
   ${_dir}/RemoveSubjectComp.cpp

@@ -52,7 +52,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Director::getInstance()->setContentScaleFactor(2.f);
-        setResourceRootForLoading(QB_TEST_FIXTURES);
         FileUtils::getInstance()->setResourceRoot(QB_TEST_FIXTURES);
         FileUtils::getInstance()->setSearchPaths({});
         TiledLayer::setSoundEffectPlayer([this](const std::string& file) { sounds.push_back(file); });
@@ -63,7 +62,6 @@ protected:
         setLogSink(nullptr);
         FileUtils::getInstance()->setDataReadHook(nullptr);
         FileUtils::getInstance()->setResourceRoot("");
-        setResourceRootForLoading("");
         TextureCache::getInstance()->removeAllTextures();
         Director::getInstance()->setContentScaleFactor(1.f);
         EngineTest::TearDown();

@@ -64,7 +64,6 @@ class TMXNodesTest : public qbtest::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        setResourceRootForLoading(QB_TEST_FIXTURES);
         FileUtils::getInstance()->setResourceRoot(QB_TEST_FIXTURES);
         FileUtils::getInstance()->setSearchPaths({});
         Director::getInstance()->getRenderer()->setClearColor(Color4B(255, 0, 255, 255));

@@ -1,0 +1,80 @@
+// UserData::save() on a full tree (every stage passed with stars, every
+// upgrade at its top level, a custom layout): both files, each written to a
+// temporary file, fsync-ed, renamed over the old one after the old one
+// became the backup, and the directory synced. Budget: under 2 ms per save.
+// The serialisation alone is measured beside it, to show where time goes.
+#include "app/GameConfigure.h"
+#include "data/ControlButtonLayout.h"
+#include "data/FilePasswordManager.h"
+#include "data/JsonValueCodec.h"
+#include "data/UserData.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr unsigned kStages = 100;
+constexpr int kStarsPerStage = 3;
+
+std::string makeSaveDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quimbarra_bench_save_XXXXXX").string();
+    return mkdtemp(&pattern[0]) ? pattern : std::string();
+}
+
+const std::string& saveDirectory() {
+    static const std::string dir = makeSaveDirectory();
+    return dir;
+}
+
+UserData* fullTree() {
+    qe::FileUtils::getInstance()->setWritablePath(saveDirectory());
+    FilePasswordManager::installReadHook();
+    FilePasswordManager::getInstance()->setPasswordForFile(
+        UserData::kSecondFileName, GameConfigure::getInstance()->getEncryptDataPassword().c_str());
+    UserData* user = UserData::getInstance();
+    for (unsigned stage = 1; stage <= kStages; ++stage) user->setStageStar(stage, kStarsPerStage, false);
+    for (int i = 0; i < 6; ++i) {
+        user->upgradeBoomerangLevel(false);
+        user->upgradeLifeLevel(false);
+        user->upgradeShieldLevel(false);
+        user->upgradeMagnetLevel(false);
+        user->upgradeMoveSpeedLevel(false);
+        user->upgradeJumpHighLevel(false);
+    }
+    ControlButtonLayout* layout = user->getControlButtonLayout();
+    layout->positions[0].set(101.12345f, 47.5f);
+    layout->scales[1] = 0.75f;
+    user->setControlButtonLayout(layout);
+    qe::AutoreleasePool::getInstance()->clear();
+    return user;
+}
+
+void BM_UserDataSave(benchmark::State& state) {
+    UserData* user = fullTree();
+    for (auto _ : state) benchmark::DoNotOptimize(user->save());
+    state.SetLabel(std::to_string(JsonValueCodec::getStringFromValueMap(user->getData()).size()) + " bytes of JSON");
+}
+BENCHMARK(BM_UserDataSave)->Unit(benchmark::kMillisecond);
+
+void BM_UserDataSerialise(benchmark::State& state) {
+    UserData* user = fullTree();
+    for (auto _ : state) benchmark::DoNotOptimize(JsonValueCodec::getStringFromValueMap(user->getData()));
+}
+BENCHMARK(BM_UserDataSerialise)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!saveDirectory().empty()) std::filesystem::remove_all(saveDirectory());
+    return 0;
+}
