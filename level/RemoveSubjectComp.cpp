@@ -1,20 +1,11 @@
 #include "level/RemoveSubjectComp.h"
 
-#include "engine/2d/Director.h"
-#include "engine/2d/Scheduler.h"
+#include "engine/actions/ActionInstant.h"
 
 namespace {
 
-// The linked node's remove-itself step: it leaves its parent (with cleanup)
-// at the start of the next frame. Stands in for running the engine's
-// RemoveSelf action on the node, which is what this should become.
-void runRemoveSelf(qe::Node* node) {
-    node->retain();
-    qe::Director::getInstance()->getScheduler()->performFunctionInMainThread([node] {
-        node->removeFromParent();
-        node->release();
-    });
-}
+// The node leaves its parent at its next action step.
+void runRemoveSelf(qe::Node* node) { node->runAction(qe::RemoveSelf::create()); }
 
 } // namespace
 
