@@ -1,6 +1,9 @@
 # Sources of app/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/AppDelegate.cpp
+  ${_dir}/GameScene.cpp
+  ${_dir}/SplashScene.cpp
   ${_dir}/Version.cpp
   ${_dir}/DeploymentSettings.cpp
   ${_dir}/GameConstants.cpp

@@ -1,7 +1,6 @@
 #include "desktop/DesktopApp.h"
 
 #include "engine/2d/Director.h"
-#include "engine/2d/Scene.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
@@ -47,9 +46,9 @@ void notifyBackground(bool background) {
     qe::Application* app = qe::Application::getInstance();
     if (!app) return;
     if (background)
-        app->applicationDidEnterBackground();
+        app->notifyEnterBackground();
     else
-        app->applicationWillEnterForeground();
+        app->notifyEnterForeground();
 }
 
 // Window coordinates to renderer output pixels (they differ on high-DPI screens).
@@ -156,7 +155,7 @@ bool displayAvailable() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-int runWindowed(const Options& options, const SceneFactory& firstScene) {
+int runWindowed(const Options& options, const Launcher& launch) {
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "quimbarra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -176,8 +175,12 @@ int runWindowed(const Options& options, const SceneFactory& firstScene) {
         return 2;
     }
     director->setRenderView(view);
-    qe::Scene* scene = firstScene();
-    if (scene) director->runWithScene(scene);
+    if (!launch()) {
+        std::fprintf(stderr, "quimbarra: the game could not start\n");
+        director->end();
+        SDL_Quit();
+        return 1;
+    }
 
     WindowLoop loop{view, qe::TouchInput(), FingerIds()};
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -197,7 +200,7 @@ int runWindowed(const Options& options, const SceneFactory& firstScene) {
     return 0;
 }
 
-int runHeadless(const Options& options, const SceneFactory& firstScene) {
+int runHeadless(const Options& options, const Launcher& launch) {
     qe::Director* director = qe::Director::getInstance();
     qe::RenderView* view = qe::RenderView::createOffscreen(options.width, options.height);
     if (!view) {
@@ -206,8 +209,11 @@ int runHeadless(const Options& options, const SceneFactory& firstScene) {
     }
     director->setRenderView(view);
     director->setFixedDeltaTime(kFrameTime);
-    qe::Scene* scene = firstScene();
-    if (scene) director->runWithScene(scene);
+    if (!launch()) {
+        std::fprintf(stderr, "quimbarra: the game could not start\n");
+        director->end();
+        return 1;
+    }
     for (int i = 0; i < options.frames; ++i) director->mainLoop();
     int status = 0;
     if (!options.screenshot.empty()) {

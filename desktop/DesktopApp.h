@@ -6,18 +6,14 @@
 
 #include <functional>
 
-namespace qe {
-class Scene;
-}
-
 namespace desktop {
 
-// Builds the first scene once the view and resources are set up.
-using SceneFactory = std::function<qe::Scene*()>;
+// Runs once the view exists: sets up and runs the first scene; false aborts.
+using Launcher = std::function<bool()>;
 
 // Returns the process exit code.
-int runWindowed(const Options& options, const SceneFactory& firstScene);
-int runHeadless(const Options& options, const SceneFactory& firstScene);
+int runWindowed(const Options& options, const Launcher& launch);
+int runHeadless(const Options& options, const Launcher& launch);
 
 // True when a display server is reachable (or SDL is told to use a
 // driver that needs none).

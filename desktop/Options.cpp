@@ -59,6 +59,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 result.error = "--frames wants a positive whole number, not '" + v + "'";
                 break;
             }
+        } else if (a == "--level") {
+            if (!value(v)) break;
+            if (!parseInt(v, 1, 100, o.level)) {
+                result.error = "--level wants a level number from 1 to 100, not '" + v + "'";
+                break;
+            }
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
         } else if (a == "--assets") {
@@ -77,6 +85,8 @@ std::string usage(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
            "  --size WxH          window (or headless frame) size in pixels, default 960x640\n"
+           "  --level N           open level N (1 to 100), default 1\n"
+           "  --demo              show the engine's demo scene instead of the game\n"
            "  --headless          run without a window\n"
            "  --frames N          headless: frames to run (default 120)\n"
            "  --screenshot FILE   headless: write the last frame as PNG\n"

@@ -1,11 +1,16 @@
 // The desktop program: the game in a window, or headless for scripted runs.
+#include "app/AppDelegate.h"
+#include "app/SplashScene.h"
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/Options.h"
+#include "engine/2d/Director.h"
 #include "engine/platform/EngineServices.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +30,24 @@ int main(int argc, char** argv) {
         std::printf("%s", desktop::usage("quimbarra").c_str());
         return 0;
     }
+    // Headless runs have no sound card to talk to; the same audio code runs on SDL's dummy driver.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     qe::FileUtils* files = qe::FileUtils::getInstance();
+    // Before the application object exists: its configuration is read from the resources.
     files->setResourceRoot(options.assetsDir.empty() ? QB_DEFAULT_ASSETS : options.assetsDir);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     qe::installEngineServices();
-    auto firstScene = [] { return desktop::createDemoScene(); };
-    return options.headless ? desktop::runHeadless(options, firstScene) : desktop::runWindowed(options, firstScene);
+
+    if (options.demo) {
+        auto launch = [] {
+            qe::Director::getInstance()->runWithScene(desktop::createDemoScene());
+            return true;
+        };
+        return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);
+    }
+    auto app = std::make_unique<AppDelegate>();
+    app->initGLContextAttrs();
+    SplashScene::setFirstLevel(options.level);
+    auto launch = [&app] { return app->applicationDidFinishLaunching(); };
+    return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);
 }

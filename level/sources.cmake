@@ -1,6 +1,7 @@
 # Sources of level/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/GameLayer.cpp
   ${_dir}/BaseGameEntity.cpp
   ${_dir}/EnemyRemoveSubject.cpp
   ${_dir}/EntityManager.cpp

@@ -1,0 +1,129 @@
+#include "app/SplashScene.h"
+
+#include "app/GameConfigure.h"
+#include "app/GameScene.h"
+#include "app/StageNumbers.h"
+#include "data/FilePasswordManager.h"
+#include "data/UserData.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/2d/Transition.h"
+#include "engine/platform/Device.h"
+#include "level/LevelData.h"
+#include "toolkit/SoundManager.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr float kStartDelay = 1.0f;
+constexpr float kFadeToNextScene = 0.5f;
+const char* const kStartInitKey = "SplashScene::startInit";
+
+int gFirstLevel = 1;
+
+const char* const kEffects[] = {
+    "sound_break_brick.mp3", "sound_btnDown.mp3",    "sound_checkpoints.mp3", "sound_coin.mp3",
+    "sound_collectprop.mp3", "sound_fail.mp3",       "sound_getLife.mp3",     "sound_getstar.mp3",
+    "sound_getTime.mp3",     "sound_hitbybullet.mp3", "sound_hitwall.mp3",    "sound_jump.mp3",
+    "sound_jumphigh.mp3",    "sound_losthp.mp3",     "sound_shoot.mp3",       "sound_spring.mp3",
+    "sound_treat.mp3",       "sound_use_prop.mp3",   "sound_upgrade.mp3",
+};
+
+const char* const kMaskedSheets[] = {
+    "images/images.png",          "images/select_world_1.png",  "images/title_images.png",
+    "tmx/world1/tileset.png",     "tmx/world1/decoration1.png", "tmx/world2/tileset.png",
+    "tmx/world2/decoration2.png", "tmx/world3/tileset.png",     "tmx/world3/decoration3.png",
+    "tmx/world4/tileset.png",     "tmx/world4/decoration4.png", "tmx/world5/tileset.png",
+    "tmx/world5/decoration5.png",
+};
+
+} // namespace
+
+SplashScene* SplashScene::create(const std::function<void()>& callback) {
+    auto* scene = new SplashScene();
+    return qe::createWith(scene, scene->initWithCallback(callback));
+}
+
+void SplashScene::setFirstLevel(int level) {
+    if (level >= 1 && level <= StageNumbers::LEVELS) gFirstLevel = level;
+}
+
+int SplashScene::getFirstLevel() { return gFirstLevel; }
+
+bool SplashScene::initWithCallback(const std::function<void()>& callback) {
+    if (!Scene::init()) return false;
+    _callback = callback;
+    qe::Size win = qe::Director::getInstance()->getWinSize();
+    // The splash is shown before the masked files are registered, so it is stored plain.
+    qe::Sprite* splash = qe::Sprite::create("images/splash.png");
+    if (splash) {
+        splash->setPosition(win.width * 0.5f, win.height * 0.5f);
+        float boxWidth = splash->getBoundingBox().size.width;
+        if (boxWidth > 0.f && boxWidth < win.width) splash->setScale(win.width / boxWidth);
+        addChild(splash);
+    }
+    return true;
+}
+
+void SplashScene::onEnter() {
+    Scene::onEnter();
+    scheduleOnce([this](float delta) { startInit(delta); }, kStartDelay, kStartInitKey);
+}
+
+void SplashScene::onExit() {
+    Scene::onExit();
+    // The content-update helper's process(0) joins here when it lands.
+}
+
+void SplashScene::startInit(float) {
+    if (_started) return;
+    _started = true;
+    // 1.
+    qe::Device::setKeepScreenOn(true);
+    // 2. Analytics counters (GameEventLogs::init) join here with the analytics helper.
+    // 3. The advertising bridge is configured here with the three ad unit ids when the bridge lands.
+    // 4. The rate prompt's limit (GameConfigure::getRateCountLimit()) goes to the rating helper when it lands.
+    // 5. The six product ids go to the purchase bridge when it lands.
+    // 6. The analytics platform gets GameConfigure::buildVersion and its keys when it lands.
+    // 7. The native start-up calls and device parameters join here with the bridge.
+    // 8.
+    doCustomPreloader();
+    // 9. The first-opening report (AdvertisingServices::process) joins here.
+    // 10. The content-update helper's init joins here.
+    // 11.
+    preloadSoundAndMusic();
+    // 12.
+    cacheSpriteFrames();
+    // 13. The first call loads the save files, after the masked one is registered.
+    UserData* user = UserData::getInstance();
+    // 14.
+    SoundManager::getInstance()->setBackgroundMusicVolume(user->getMusicVolume());
+    SoundManager::getInstance()->setSoundVolume(user->getSoundVolume());
+    // 15. The title scene comes with a later step; until then the first level opens.
+    int level = gFirstLevel;
+    LevelData::getInstance()->reset(StageNumbers::worldForLevel(level), StageNumbers::stageForLevel(level));
+    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kFadeToNextScene, GameScene::create()));
+}
+
+void SplashScene::preloadSoundAndMusic() {
+    SoundManager* sound = SoundManager::getInstance();
+    for (const char* effect : kEffects) sound->preLoadSound(effect);
+    sound->preLoadBackgroundMusic("game_music.mp3");
+    sound->preLoadBackgroundMusic("title_music.mp3");
+}
+
+void SplashScene::cacheSpriteFrames() { qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/images.plist"); }
+
+void SplashScene::doCustomPreloader() {
+    const std::string password = GameConfigure::getInstance()->getEncryptDataPassword();
+    FilePasswordManager* files = FilePasswordManager::getInstance();
+    char name[32];
+    for (int level = 1; level <= StageNumbers::LEVELS; ++level) {
+        std::snprintf(name, sizeof name, "tmx/level%d.tmx", level);
+        files->setPasswordForFile(name, password.c_str());
+    }
+    for (const char* sheet : kMaskedSheets) files->setPasswordForFile(sheet, password.c_str());
+    files->setPasswordForFile(UserData::kSecondFileName, password.c_str());
+}
