@@ -1,5 +1,7 @@
 #include "map/TiledMap.h"
 
+#include "app/StageNumbers.h"
+
 #include "engine/2d/Director.h"
 #include "engine/base/Data.h"
 #include "engine/platform/FileUtils.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr int kStagesPerWorld = 20;
 const char* const kLevelFileFormat = "tmx/level%d.tmx";
 const char* const kDecorationLayer = "decoration";
 const char* const kEnemiesLayer = "enemies";
@@ -48,7 +49,7 @@ TiledMap* TiledMap::create(const std::string& tmxFile) {
 }
 
 std::string TiledMap::fileNameForStage(int world, int stage) {
-    return formatted(kLevelFileFormat, (world - 1) * kStagesPerWorld + stage);
+    return formatted(kLevelFileFormat, StageNumbers::levelFor(world, stage));
 }
 
 TiledMap::~TiledMap() {

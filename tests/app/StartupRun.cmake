@@ -1,0 +1,21 @@
+# 120 frames: one second of splash, the start-up sequence, the fade into the level.
+file(REMOVE_RECURSE ${DATA})
+execute_process(COMMAND ${PROGRAM} --headless --level 1 --frames 120 --data-dir ${DATA} --screenshot ${SHOT}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "start-up run failed (${rc}): ${out} ${err}")
+endif()
+foreach(save quimbarra_usrdata.dat quimbarra_usrdata_v2.dat)
+  if(NOT EXISTS ${DATA}/${save})
+    message(FATAL_ERROR "no ${save} in ${DATA} after start-up")
+  endif()
+  file(SIZE ${DATA}/${save} size)
+  if(size LESS 100)
+    message(FATAL_ERROR "${save} is only ${size} bytes")
+  endif()
+endforeach()
+# The second file is masked: it must not read as plain JSON.
+file(READ ${DATA}/quimbarra_usrdata_v2.dat head LIMIT 1)
+if(head STREQUAL "{")
+  message(FATAL_ERROR "quimbarra_usrdata_v2.dat is stored plain")
+endif()
