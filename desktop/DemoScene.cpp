@@ -13,6 +13,15 @@
 #include "engine/event/Touch.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/Slider.h"
+
+#include "app/GameConfigure.h"
+#include "data/FilePasswordManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +108,7 @@ public:
         addBalls(win);
         addStars(win);
         addButton(win);
+        if (loadInterfaceSheet()) addInterfacePanel(win);
         return true;
     }
 
@@ -127,9 +137,83 @@ private:
         }
     }
 
+    // The game's main sheet is stored masked; register it as start-up does.
+    static bool loadInterfaceSheet() {
+        FilePasswordManager::installReadHook();
+        FilePasswordManager::getInstance()->setPasswordForFile(
+            "images/images.png", GameConfigure::getInstance()->getEncryptDataPassword().c_str());
+        return qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/images.plist");
+    }
+
+    // A nine-slice board with a label, a menu and a slider from the real sheets.
+    void addInterfacePanel(const qe::Size& win) {
+        auto* board = qe::Scale9Sprite::createWithSpriteFrameName("images/board_bg.png", qe::Rect(26, 25, 38, 29));
+        if (!board) return;
+        board->setContentSize(qe::Size(200, 150));
+        board->setPosition(win.width - 115.f, win.height * 0.5f + 10.f);
+        addChild(board, 2);
+        qe::Size box = board->getContentSize();
+
+        auto* title = qe::Label::createWithBMFont("images/font_words.fnt", "Engine demo");
+        if (title) {
+            title->setPosition(box.width * 0.5f, box.height - 24.f);
+            board->addChild(title);
+        }
+        auto* status = qe::Label::createWithBMFont("images/font_words.fnt", "Volume 50%");
+        if (status) {
+            status->setScale(0.7f);
+            status->setPosition(box.width * 0.5f, 58.f);
+            board->addChild(status);
+        }
+
+        auto makeItem = [](const char* frame) -> qe::MenuItem* {
+            auto* normal = qe::Sprite::createWithSpriteFrameName(frame);
+            auto* pressed = qe::Sprite::createWithSpriteFrameName(frame);
+            if (!normal || !pressed) return nullptr;
+            pressed->setColor(qe::Color3B(200, 200, 200));
+            return qe::MenuItemSprite::create(normal, pressed);
+        };
+        qe::MenuItem* play = makeItem("images/btn/btn_play.png");
+        qe::MenuItem* soundOn = makeItem("images/btn/btn_sound.png");
+        qe::MenuItem* soundOff = makeItem("images/btn/btn_nosound.png");
+        if (play && soundOn && soundOff) {
+            play->setScale(0.55f);
+            play->setCallback([this, status](qe::Ref*) {
+                ++_plays;
+                if (status) status->setString("Play pressed " + std::to_string(_plays) + "x");
+            });
+            auto* toggle = qe::MenuItemToggle::createWithCallback(
+                [status](qe::Ref* sender) {
+                    auto* t = static_cast<qe::MenuItemToggle*>(sender);
+                    if (status) status->setString(t->getSelectedIndex() == 0 ? "Sound on" : "Sound off");
+                },
+                soundOn, soundOff, nullptr);
+            toggle->setScale(0.55f);
+            auto* menu = qe::Menu::create(play, toggle, nullptr);
+            menu->alignItemsHorizontallyWithPadding(16.f);
+            menu->setPosition(box.width * 0.5f, 96.f);
+            board->addChild(menu);
+        }
+
+        auto* slider = qe::Slider::create("images/control/ui_setting_bar_bg.png", "images/control/ui_setting_bar_point.png",
+                                          "images/control/ui_setting_bar.png");
+        if (slider) {
+            slider->setPercent(50);
+            slider->setScale(0.6f);
+            slider->setPosition(box.width * 0.5f, 30.f);
+            slider->addEventListener([status](qe::Ref* sender, qe::Slider::EventType type) {
+                if (type != qe::Slider::EventType::ON_PERCENTAGE_CHANGED || !status) return;
+                status->setString("Volume " + std::to_string(static_cast<qe::Slider*>(sender)->getPercent()) + "%");
+            });
+            board->addChild(slider);
+        }
+    }
+
+    int _plays = 0;
+
     void addButton(const qe::Size& win) {
         auto* b = qe::Sprite::createWithTexture(paint(96, button));
-        b->setPosition(win.width * 0.5f, win.height * 0.5f);
+        b->setPosition(win.width * 0.3f, win.height * 0.5f);
         addChild(b, 1, kButtonTag);
         auto* listener = qe::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(true);

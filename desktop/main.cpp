@@ -7,6 +7,7 @@
 #include "engine/2d/Director.h"
 #include "engine/platform/EngineServices.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/RenderView.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
 
     if (options.demo) {
         auto launch = [] {
-            qe::Director::getInstance()->runWithScene(desktop::createDemoScene());
+            qe::Director* director = qe::Director::getInstance();
+            director->setContentScaleFactor(2.f);
+            director->getRenderView()->setDesignResolutionSize(480, 320, qe::ResolutionPolicy::FIXED_HEIGHT);
+            director->runWithScene(desktop::createDemoScene());
             return true;
         };
         return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);

@@ -1,4 +1,6 @@
-qb_add_test(test_desktop ${CMAKE_CURRENT_LIST_DIR}/OptionsTest.cpp LIBS quimbarra_desktop)
+qb_add_test(test_desktop ${CMAKE_CURRENT_LIST_DIR}/OptionsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DemoSceneTest.cpp
+            LIBS quimbarra_desktop)
+target_compile_definitions(test_desktop PRIVATE QB_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
 
 # The program itself, headless, as the README's start command runs it.
 add_test(NAME desktop_headless_screenshot
