@@ -1,6 +1,9 @@
 # Sources of toolkit/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/ActionHelper.cpp
+  ${_dir}/AnimateCreator.cpp
+  ${_dir}/MenuHelper.cpp
   ${_dir}/SoundManager.cpp
   ${_dir}/CharacterUtils.cpp
   ${_dir}/DataTypeHelper.cpp
