@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Set-up, build, then run the whole test suite.
+# Set-up, build, then run the whole test suite; then the same suite again
+# under the address and undefined-behaviour sanitizers (QB_SKIP_SANITIZE=1 skips that pass).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
+jobs=$(nproc)
 "$root/scripts/setup.sh" "$build"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$jobs")
+
+if [ "${QB_SKIP_SANITIZE:-0}" != "1" ]; then
+  echo "Sanitizer pass (address, undefined behaviour)"
+  asan=$root/build-asan
+  cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON -DQB_SANITIZE=ON -DQB_BUILD_BENCH=OFF
+  cmake --build "$asan" -j"$jobs"
+  (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+     ctest --output-on-failure -j"$jobs")
+fi
