@@ -132,6 +132,7 @@ protected:
     void giveBackStick(float t);
     void clampToLevel();
     void checkFallOut();
+    void hitHead(const Collision& floor, TiledLayer* layer);
     void hurtUnlessShielded();
     void bounce(float t);
     void showBoost(int itemType);
