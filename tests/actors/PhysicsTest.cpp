@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 using namespace qbtest;
 using F = CollisionFlags;
 
 namespace {
+
+// Cases print as their names in failure messages.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+    return os << c.name;
+}
 
 // A GameObject with nothing of its own: the shared physics alone.
 class Box : public GameObject {

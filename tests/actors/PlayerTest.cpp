@@ -1,15 +1,25 @@
 #include "actors/CollisionFlags.h"
+#include "map/Tile.h"
 #include "tests/actors/ActorFixture.h"
 
 #include "engine/base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+#include <vector>
 #include <string>
 
 using namespace qbtest;
 
 namespace {
+
+// Cases print as their names in failure messages.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+    return os << c.name;
+}
 
 // A 6 x 10 map whose bottom row is floor.
 Grid floorGrid() {
@@ -264,6 +274,27 @@ TEST_F(PlayerTest, PicksUpItemsAndHidesMasksHeIsBehind) {
                  movingItems, gravity);
     EXPECT_TRUE(mask->isVisible());
     EXPECT_EQ(LevelData::getInstance()->coins, 1);
+}
+
+TEST_F(PlayerTest, ItemsCountInTheLevelAndTimedBoostsShowOnTheHud) {
+    std::vector<std::pair<HUDNode*, int>> shown;
+    Player::setBoostIndicator([&](HUDNode* hud, int type) { shown.emplace_back(hud, type); });
+    qe::RefPtr<Player> hero = makeHero(100, 100, 20, 20);
+    int hudStandIn = 0;
+    hero->hud = static_cast<HUDNode*>(static_cast<void*>(&hudStandIn));
+    LevelData* level = LevelData::getInstance();
+    hero->eatItem(ITEM_COIN);
+    hero->eatItem(ITEM_EXTRA_TIME);
+    hero->eatItem(ITEM_TREASURE);
+    hero->eatItem(42);  // not an item
+    EXPECT_EQ(level->coins, 1);
+    EXPECT_EQ(level->timeRemaining, 100 + 15);
+    EXPECT_TRUE(shown.empty());
+    for (int type : {ITEM_SHIELD, ITEM_MAGNET, ITEM_SPRING_SHOES, ITEM_SPEEDUP_SHOES}) hero->eatItem(type);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], std::make_pair(hero->hud, int(ITEM_SHIELD)));
+    EXPECT_EQ(shown[3].second, int(ITEM_SPEEDUP_SHOES));
+    Player::setBoostIndicator(nullptr);
 }
 
 // --- Other actors -------------------------------------------------------------------------
