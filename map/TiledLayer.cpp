@@ -53,6 +53,7 @@ bool isOneOf(uint32_t gid, const std::array<int, N>& ids) {
     return std::find(ids.begin(), ids.end(), int(gid)) != ids.end();
 }
 
+// The game's seedable source, so that a seeded run breaks blocks the same way every time.
 int randomBetween(int low, int high) { return GameRandom::nextInt(low, high); }
 
 const std::array<int, 4>& fragmentsOf(int gid) {
