@@ -9,6 +9,7 @@
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/EngineServices.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/TextureCache.h"
@@ -26,6 +27,10 @@ protected:
     void SetUp() override {
         qe::Director* director = qe::Director::getInstance();
         qe::FileUtils::getInstance()->setResourceRoot(QB_ASSETS_DIR);
+        // As the program starts: sounds and music are found through the search paths.
+        qe::installEngineServices();
+        qe::FileUtils::getInstance()->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes",
+                                                      "objects", "sounds", "gamedatas", "tmx"});
         view = qe::RenderView::createOffscreen(960, 640);
         ASSERT_NE(view, nullptr);
         director->setRenderView(view);
