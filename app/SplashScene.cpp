@@ -12,6 +12,7 @@
 #include "engine/platform/Device.h"
 #include "level/LevelData.h"
 #include "toolkit/SoundManager.h"
+#include "ui/MapScene.h"
 
 #include <cstdio>
 
@@ -21,7 +22,7 @@ constexpr float kStartDelay = 1.0f;
 constexpr float kFadeToNextScene = 0.5f;
 const char* const kStartInitKey = "SplashScene::startInit";
 
-int gFirstLevel = 1;
+int gFirstLevel = 0;  // none asked for
 
 const char* const kEffects[] = {
     "sound_break_brick.mp3", "sound_btnDown.mp3",    "sound_checkpoints.mp3", "sound_coin.mp3",
@@ -101,10 +102,16 @@ void SplashScene::startInit(float) {
     // 14.
     SoundManager::getInstance()->setBackgroundMusicVolume(user->getMusicVolume());
     SoundManager::getInstance()->setSoundVolume(user->getSoundVolume());
-    // 15. The title scene comes with a later step; until then the first level opens.
-    int level = gFirstLevel;
+    // 15. The title scene comes with a later step; until then the world map
+    // opens, or the level asked for on the command line.
+    qe::Director* director = qe::Director::getInstance();
+    if (!hasFirstLevel()) {
+        director->replaceScene(qe::TransitionFade::create(kFadeToNextScene, MapScene::create()));
+        return;
+    }
+    const int level = gFirstLevel;
     LevelData::getInstance()->reset(StageNumbers::worldForLevel(level), StageNumbers::stageForLevel(level));
-    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kFadeToNextScene, GameScene::create()));
+    director->replaceScene(qe::TransitionFade::create(kFadeToNextScene, GameScene::create()));
 }
 
 void SplashScene::preloadSoundAndMusic() {

@@ -22,9 +22,13 @@ public:
     // Registers the masked files with the file password layer.
     void doCustomPreloader();
 
-    // Until the title scene exists, start-up leads to this level's game scene.
+    // A level asked for on the command line (1 to 100): start-up leads
+    // straight to its game scene instead of the world map. Other numbers
+    // are ignored.
     static void setFirstLevel(int level);
+    // 0 when no level was asked for.
     static int getFirstLevel();
+    static bool hasFirstLevel() { return getFirstLevel() != 0; }
 
 protected:
     SplashScene() = default;

@@ -85,7 +85,7 @@ std::string usage(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
            "  --size WxH          window (or headless frame) size in pixels, default 960x640\n"
-           "  --level N           open level N (1 to 100), default 1\n"
+           "  --level N           open level N (1 to 100) instead of the world map\n"
            "  --demo              show the engine's demo scene instead of the game\n"
            "  --headless          run without a window\n"
            "  --frames N          headless: frames to run (default 120)\n"

@@ -18,8 +18,8 @@ struct Options {
     std::string assetsDir;
     // The writable directory for saves; the XDG data directory by default.
     std::string dataDir;
-    // The level the game opens (1 to 100) until the title and map scenes exist.
-    int level = 1;
+    // A level to open straight away (1 to 100) instead of the world map; 0 = not given.
+    int level = 0;
     // The engine's own demo scene instead of the game.
     bool demo = false;
     bool showHelp = false;

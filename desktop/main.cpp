@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
     auto app = std::make_unique<AppDelegate>();
     app->initGLContextAttrs();
-    SplashScene::setFirstLevel(options.level);
+    if (options.level != 0) SplashScene::setFirstLevel(options.level);
     auto launch = [&app] { return app->applicationDidFinishLaunching(); };
     return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);
 }

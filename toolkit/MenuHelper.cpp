@@ -2,9 +2,20 @@
 
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "toolkit/MenuItemSpriteFrame.h"
 
 void MenuHelper::setMenuEnabledForRef(qe::Ref* sender, bool enabled) {
     auto* item = dynamic_cast<qe::MenuItem*>(sender);
     if (!item) return;
     if (auto* menu = dynamic_cast<qe::Menu*>(item->getParent())) menu->setEnabled(enabled);
+}
+
+void MenuHelper::applySelectedAction(const std::vector<qe::MenuItem*>& items, float scaleRatio,
+                                     const qe::Color3B& color) {
+    for (qe::MenuItem* item : items) {
+        auto* button = dynamic_cast<MenuItemSpriteFrame*>(item);
+        if (!button) continue;
+        button->setSelectedColor(color);
+        button->setSelectedScaleRatio(scaleRatio);
+    }
 }

@@ -12,4 +12,13 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/LayoutHelper.cpp
   ${_dir}/StringUtils.cpp
   ${_dir}/TimerHelper.cpp
+  ${_dir}/MenuItemSpriteFrame.cpp
+  ${_dir}/MenuItemCheckBox.cpp
+  ${_dir}/MenuItemSlideNode.cpp
+  ${_dir}/UserDiamondLabel.cpp
+  ${_dir}/ModalPopUp.cpp
+  ${_dir}/PopUpPanel.cpp
+  ${_dir}/NotificationPopup.cpp
+  ${_dir}/ProcessingNode.cpp
+  ${_dir}/ConfirmClosePopUp.cpp
 )

@@ -1,4 +1,7 @@
 # Sources of ui/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/MyScrollView.cpp
+  ${_dir}/StageNode.cpp
+  ${_dir}/MapScene.cpp
 )

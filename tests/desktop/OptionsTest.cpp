@@ -16,12 +16,15 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.assetsDir, "/tmp/a");
     EXPECT_EQ(parseOptions({}).options.width, 960);
+    EXPECT_EQ(parseOptions({}).options.level, 0) << "no level given: the world map opens";
+    EXPECT_EQ(parseOptions({"--level", "21"}).options.level, 21);
 }
 
 TEST(OptionsTest, RefusesBadInputWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "960"}, {"--size", "0x0"}, {"--size", "99999x10"}, {"--frames", "-3"},
         {"--frames", "12a"}, {"--frames"}, {"--bogus"},
+        {"--level", "0"}, {"--level", "101"},
     };
     for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }

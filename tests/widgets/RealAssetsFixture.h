@@ -1,0 +1,88 @@
+#pragma once
+// A running scene on a 960 x 640 offscreen view at the game's design
+// resolution, with the build's real resource tree, the masked sheets
+// registered as start-up registers them, the main sheet loaded, and a
+// fresh writable directory of its own per test for the save files.
+
+#include "app/GameConfigure.h"
+#include "data/FilePasswordManager.h"
+#include "data/UserData.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/EngineServices.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/RenderView.h"
+#include "engine/renderer/TextureCache.h"
+#include "tests/ui/WidgetTestSupport.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qbtest {
+
+class RealAssetsTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        qe::Director* director = qe::Director::getInstance();
+        qe::FileUtils::getInstance()->setResourceRoot(QB_ASSETS_DIR);
+        // As the program starts: sounds and music are found through the search paths.
+        qe::installEngineServices();
+        qe::FileUtils::getInstance()->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes",
+                                                      "objects", "sounds", "gamedatas", "tmx"});
+        view = qe::RenderView::createOffscreen(960, 640);
+        ASSERT_NE(view, nullptr);
+        director->setRenderView(view);
+        view->setDesignResolutionSize(480, 320, qe::ResolutionPolicy::FIXED_HEIGHT);
+        WidgetTest::SetUp();
+        director->setContentScaleFactor(2.f);
+
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        outputDir = std::filesystem::path(QB_TEST_OUTPUT) / "scenes" / name;
+        std::filesystem::remove_all(outputDir);
+        std::filesystem::create_directories(outputDir);
+        qe::FileUtils::getInstance()->setWritablePath(outputDir.string());
+
+        FilePasswordManager::installReadHook();
+        const std::string password = GameConfigure::getInstance()->getEncryptDataPassword();
+        for (const char* masked : {"images/images.png", "images/select_world_1.png", UserData::kSecondFileName})
+            FilePasswordManager::getInstance()->setPasswordForFile(masked, password.c_str());
+        UserData::reloadForTesting();
+        ASSERT_TRUE(qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/images.plist"));
+    }
+
+    void TearDown() override {
+        WidgetTest::TearDown();
+        qe::TextureCache::getInstance()->removeAllTextures();
+        qe::FileUtils::getInstance()->setDataReadHook(nullptr);
+    }
+
+    // Runs frames until `seconds` have passed.
+    void wait(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+    // The world centre of a node's box.
+    static qe::Vec2 centreOf(const qe::Node* node) {
+        const qe::Size size = node->getContentSize();
+        return node->convertToWorldSpace(qe::Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+
+    template <typename T>
+    static std::vector<T*> findAll(qe::Node* root) {
+        std::vector<T*> found;
+        std::function<void(qe::Node*)> walk = [&](qe::Node* n) {
+            if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
+            for (qe::Node* child : n->getChildren()) walk(child);
+        };
+        walk(root);
+        return found;
+    }
+
+    qe::RenderView* view = nullptr;
+    std::filesystem::path outputDir;
+};
+
+} // namespace qbtest

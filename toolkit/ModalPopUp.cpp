@@ -1,0 +1,57 @@
+#include "toolkit/ModalPopUp.h"
+
+#include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionTransform.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "toolkit/ActionHelper.h"
+#include "toolkit/MenuHelper.h"
+
+namespace {
+// The dimming reaches this many window sizes around the pop-up, so it covers
+// the screen wherever the panel sits.
+constexpr float kDimSpan = 3.f;
+} // namespace
+
+bool ModalPopUp::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(qe::Vec2(0.5f, 0.5f));
+
+    auto* swallow = qe::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+
+    const qe::Size win = qe::Director::getInstance()->getWinSize();
+    _dimmingLayer = qe::LayerColor::create(qe::Color4B(0, 0, 0, kDimOpacity), win.width * kDimSpan, win.height * kDimSpan);
+    _dimmingLayer->setPosition(-win.width * kDimSpan * 0.5f, -win.height * kDimSpan * 0.5f);
+    addChild(_dimmingLayer);
+
+    _container = qe::Node::create();
+    addChild(_container);
+    return true;
+}
+
+void ModalPopUp::onEnter() {
+    Node::onEnter();
+    _container->setScale(kOpenFromScale);
+    _container->runAction(qe::Sequence::create(qe::ScaleTo::create(kOpenOvershootSeconds, kOpenOvershootScale),
+                                               qe::ScaleTo::create(kOpenSettleSeconds, 1.f), nullptr));
+}
+
+void ModalPopUp::closePopUp(qe::Ref* sender) {
+    MenuHelper::setMenuEnabledForRef(sender, false);
+    ActionHelper::actionHideForPopUp(this, _container);
+}
+
+bool ModalPopUp::addToRunningScene() {
+    qe::Director* director = qe::Director::getInstance();
+    qe::Scene* scene = director->getRunningScene();
+    if (!scene) return false;
+    const qe::Size win = director->getWinSize();
+    setPosition(win.width * 0.5f, win.height * 0.5f);
+    scene->addChild(this, kZOrder);
+    return true;
+}

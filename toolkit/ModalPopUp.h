@@ -1,0 +1,40 @@
+#pragma once
+// What every pop-up of the game shares: it dims the whole screen, swallows
+// every touch while open so nothing under it reacts, opens its panel (the
+// container) with a small overshoot and closes it with the common shrink.
+// Subclasses build the panel inside getContainer().
+
+#include "engine/2d/Node.h"
+
+namespace qe {
+class LayerColor;
+}
+
+class ModalPopUp : public qe::Node {
+public:
+    static constexpr int kZOrder = 99999999;
+    static constexpr uint8_t kDimOpacity = 128;
+    static constexpr float kOpenFromScale = 0.1f;
+    static constexpr float kOpenOvershootScale = 1.1f;
+    static constexpr float kOpenOvershootSeconds = 0.2f;
+    static constexpr float kOpenSettleSeconds = 0.15f;
+
+    bool init() override;
+    // Starts the opening of the panel.
+    void onEnter() override;
+
+    // Disables the sender's menu, then shrinks the panel and leaves the scene.
+    void closePopUp(qe::Ref* sender);
+
+    qe::Node* getContainer() const { return _container; }
+    qe::LayerColor* getDimmingLayer() const { return _dimmingLayer; }
+
+protected:
+    ModalPopUp() = default;
+    // Adds the pop-up to the running scene, centred on the window, above
+    // everything; false (nothing added) when no scene runs.
+    bool addToRunningScene();
+
+    qe::LayerColor* _dimmingLayer = nullptr;  // a child
+    qe::Node* _container = nullptr;           // a child
+};
