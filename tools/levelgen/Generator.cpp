@@ -711,7 +711,9 @@ public:
         surf[size_t(x0)] = surf[size_t(x0 + len - 1)] = h + wallH;
         int cx = x0 + len - 3;
         for (int kind : kinds) {
-            int yu = h;
+            // a horizontal patrol flies a tile up: standing on the floor it would
+            // see the floor row under its box and turn on the spot
+            int yu = kind == id::kHorizontalPatrol ? h + 1 : h;
             if (kind == id::kChaser) yu = h + 3;
             if (kind == id::kSwooper) yu = h + 5;
             marker(cx, yu, kind);
