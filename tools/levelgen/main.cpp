@@ -1,0 +1,159 @@
+// levelgen: composes the hundred level sources, or prepares a folder in
+// which they open in Tiled with their pictures.
+//
+//   levelgen --out DIR [--seed N] [--summary]
+//   levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]
+//   levelgen --fold IN.png OUT.png [--strip PX]
+//
+// --out writes DIR/level1.tmx .. level100.tmx (the committed sources live in
+// content/levels); the same seed gives the same bytes. --summary prints one
+// line per level: size, time, coins and what the level brings. --tiled
+// copies the levels from --levels (default content/levels) and the pictures
+// from an asset tree (assetgen --no-mask; a masked tree needs --content for
+// the password) into DIR. --fold cuts a wide picture (a rasterised level)
+// into strips of PX pixels stacked top to bottom over a sky colour, which
+// is easier to look at.
+
+#include "app/DeploymentSettings.h"
+#include "engine/renderer/Image.h"
+#include "tools/levelgen/Generator.h"
+#include "tools/levelgen/TiledFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace levelgen;
+
+namespace {
+
+constexpr uint64_t kDefaultSeed = 20250301;
+
+struct Options {
+    std::string out, tiled, assets, levels = "content/levels", content, foldIn, foldOut;
+    int strip = 1200;
+    uint64_t seed = kDefaultSeed;
+    bool summary = false;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--out" && next(v)) o.out = v;
+        else if (a == "--seed" && next(v)) o.seed = std::strtoull(v.c_str(), nullptr, 10);
+        else if (a == "--summary") o.summary = true;
+        else if (a == "--tiled" && next(v)) o.tiled = v;
+        else if (a == "--assets" && next(v)) o.assets = v;
+        else if (a == "--levels" && next(v)) o.levels = v;
+        else if (a == "--content" && next(v)) o.content = v;
+        else if (a == "--fold" && next(o.foldIn) && next(o.foldOut)) continue;
+        else if (a == "--strip" && next(v)) o.strip = std::max(64, std::atoi(v.c_str()));
+        else return false;
+    }
+    return !o.out.empty() || (!o.tiled.empty() && !o.assets.empty()) || !o.foldOut.empty();
+}
+
+int countItems(const Level& lv, int gid) {
+    int n = 0;
+    for (int x = 0; x < lv.width(); ++x)
+        for (int y = 0; y < lv.height(); ++y) n += lv.items().at(x, y) == gid;
+    return n;
+}
+
+int writeLevels(const Options& o) {
+    std::filesystem::create_directories(o.out);
+    const std::vector<Level> levels = generateCampaign(o.seed);
+    for (const Level& lv : levels) {
+        const std::string path = o.out + "/level" + std::to_string(lv.number()) + ".tmx";
+        std::ofstream f(path, std::ios::binary);
+        const std::string text = lv.toTMX();
+        f.write(text.data(), std::streamsize(text.size()));
+        if (!f) {
+            std::fprintf(stderr, "levelgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        if (o.summary) {
+            std::string brings;
+            for (int i = 0; i < int(Feature::Count); ++i)
+                if (introLevel(Feature(i)) == lv.number()) brings += std::string(brings.empty() ? "" : ", ") + featureName(Feature(i));
+            std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  %s\n", lv.number(),
+                        lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
+                        lv.paths().size(), lv.masks().size(), brings.c_str());
+        }
+    }
+    std::printf("levelgen: %zu levels in %s\n", levels.size(), o.out.c_str());
+    return 0;
+}
+
+int writeTiledFolder(const Options& o) {
+    TiledFolderInputs in;
+    in.levels = o.levels;
+    in.assets = o.assets;
+    in.out = o.tiled;
+    if (!o.content.empty()) {
+        DeploymentSettings settings;
+        if (!load(o.content + "/settings/deployment.json", settings)) {
+            std::fprintf(stderr, "levelgen: cannot read %s/settings/deployment.json\n", o.content.c_str());
+            return 1;
+        }
+        in.password = buildFromPositions(settings.charset, settings.encryptDataPassword);
+    }
+    std::string error;
+    if (!prepareTiledFolder(in, error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("levelgen: Tiled folder ready in %s\n", o.tiled.c_str());
+    return 0;
+}
+
+int fold(const Options& o) {
+    std::ifstream f(o.foldIn, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    qe::Image in;
+    if (!in.initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size(), o.foldIn)) {
+        std::fprintf(stderr, "levelgen: cannot read %s\n", o.foldIn.c_str());
+        return 1;
+    }
+    static const uint8_t kSky[3] = {0x9f, 0xd8, 0xff};
+    const int strips = (in.getWidth() + o.strip - 1) / o.strip;
+    const int w = std::min(o.strip, in.getWidth()), h = in.getHeight() * strips;
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            const int sx = (y / in.getHeight()) * o.strip + x, sy = y % in.getHeight();
+            const uint8_t* s = sx < in.getWidth() ? in.pixelAt(sx, sy) : nullptr;
+            const int a = s ? s[3] : 0;
+            for (int c = 0; c < 3; ++c) p[c] = uint8_t(((s ? s[c] : 0) * a + kSky[c] * (255 - a)) / 255);
+            p[3] = 255;
+        }
+    qe::Image out;
+    out.initWithRawData(std::move(rgba), w, h);
+    return out.saveToPNG(o.foldOut) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: levelgen --out DIR [--seed N] [--summary]\n"
+                     "       levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]\n");
+        return 2;
+    }
+    if (!o.out.empty()) return writeLevels(o);
+    if (!o.foldOut.empty()) return fold(o);
+    return writeTiledFolder(o);
+}
