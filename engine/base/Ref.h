@@ -4,6 +4,7 @@
 // autorelease pool, which drops it at the end of the frame.
 
 #include <cassert>
+#include <cstddef>
 
 namespace qe {
 
@@ -66,6 +67,10 @@ public:
     T& operator*() const { return *_p; }
     explicit operator bool() const { return _p != nullptr; }
     void reset() { releaseAndNull(_p); }
+    bool operator==(const T* p) const { return _p == p; }
+    bool operator!=(const T* p) const { return _p != p; }
+    bool operator==(std::nullptr_t) const { return _p == nullptr; }
+    bool operator!=(std::nullptr_t) const { return _p != nullptr; }
 
 private:
     T* _p = nullptr;

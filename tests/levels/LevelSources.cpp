@@ -34,7 +34,6 @@ const std::vector<LevelSource>& levelSources(const std::string& folder) {
         s.xml.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
         if (!s.xml.empty()) {
             s.map = qe::TMXMapInfo::createWithXML(s.xml, folder + "/");
-            if (s.map) s.map->retain();  // kept for the whole run
         }
         all.push_back(std::move(s));
     }

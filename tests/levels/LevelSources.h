@@ -2,6 +2,7 @@
 // The committed level sources read once through the engine's TMX reader,
 // with the few views of them the checks share.
 
+#include "engine/base/Ref.h"
 #include "engine/tmx/TMXMapInfo.h"
 
 #include <string>
@@ -16,7 +17,7 @@ struct LevelSource {
     int number = 0;
     std::string path;
     std::string xml;
-    qe::TMXMapInfo* map = nullptr;  // retained; null when the reader refused the file
+    qe::RefPtr<qe::TMXMapInfo> map;  // null when the reader refused the file
 
     int world() const { return (number - 1) / kStages + 1; }
     int stage() const { return (number - 1) % kStages + 1; }

@@ -57,6 +57,8 @@ protected:
 
     void TearDown() override {
         WidgetTest::TearDown();
+        // Frames and textures hold the view they were drawn with; let it go.
+        qe::SpriteFrameCache::getInstance()->removeSpriteFrames();
         qe::TextureCache::getInstance()->removeAllTextures();
         qe::FileUtils::getInstance()->setDataReadHook(nullptr);
     }
