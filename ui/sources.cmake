@@ -1,4 +1,6 @@
 # Sources of ui/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/BeginLevelBanner.cpp
+  ${_dir}/NumberLabel.cpp
 )
