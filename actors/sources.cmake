@@ -1,5 +1,21 @@
 # Sources of actors/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/CollidableTileList.cpp
+  ${_dir}/Collision.cpp
   ${_dir}/CollisionFlags.cpp
+  ${_dir}/DecorationSprite.cpp
+  ${_dir}/EndPointSprite.cpp
+  ${_dir}/Enemy.cpp
+  ${_dir}/GameObject.cpp
+  ${_dir}/MovingItemSprite.cpp
+  ${_dir}/MovingObject.cpp
+  ${_dir}/Platform.cpp
+  ${_dir}/Player.cpp
+  ${_dir}/SavePointSprite.cpp
+  ${_dir}/SpringSprite.cpp
+  ${_dir}/StaticEnemy.cpp
+  ${_dir}/StaticObject.cpp
+  ${_dir}/TouchSprite.cpp
+  ${_dir}/TutorialPointSprite.cpp
 )

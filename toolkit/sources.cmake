@@ -5,6 +5,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/CharacterUtils.cpp
   ${_dir}/DataTypeHelper.cpp
   ${_dir}/FileHelper.cpp
+  ${_dir}/GameRandom.cpp
   ${_dir}/LayoutHelper.cpp
   ${_dir}/StringUtils.cpp
   ${_dir}/TimerHelper.cpp

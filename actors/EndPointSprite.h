@@ -1,0 +1,34 @@
+#pragma once
+// The goal: when the hero touches it the level is completed. Its waving
+// flag is a separate sprite the game layer places next to it.
+
+#include "engine/2d/Sprite.h"
+
+#include <functional>
+
+class GameLayer;
+class Player;
+
+class EndPointSprite : public qe::Sprite {
+public:
+    // Bottom-left at `position`. Null when "images/enemies/flag.png" is missing.
+    static EndPointSprite* create(Player* hero, GameLayer* layer, const qe::Vec2& position);
+    ~EndPointSprite() override;
+
+    // The waving flag at the goal's anchor and position (not a child), or null.
+    qe::Sprite* createFlagSprite();
+    void update(float dt) override;
+
+    // Until the game layer is wired in, completing the level goes through
+    // this hook, called with the goal's layer (null resets).
+    using LevelCompletion = std::function<void(GameLayer* layer)>;
+    static void setLevelCompletion(LevelCompletion completion);
+
+    Player* hero = nullptr;          // not owned
+    GameLayer* gameLayer = nullptr;  // not owned
+    qe::Rect goalBox;
+
+protected:
+    EndPointSprite() = default;
+    bool initAt(Player* hero, GameLayer* layer, const qe::Vec2& position);
+};
