@@ -109,6 +109,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 result.error = "--level wants a level number from 1 to 100, not '" + v + "'";
                 break;
             }
+            o.levelGiven = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--screenshot") {

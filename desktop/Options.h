@@ -39,6 +39,7 @@ struct Options {
     std::string dataDir;
     // The level the game opens (1 to 100) until the title and map scenes exist.
     int level = 1;
+    bool levelGiven = false;
     // A map file played instead of the level's own ("" for none).
     std::string map;
     // The engine's own demo scene instead of the game.

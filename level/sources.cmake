@@ -7,6 +7,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/EntityManager.cpp
   ${_dir}/LevelData.cpp
   ${_dir}/ParalaxBackgroundNode.cpp
+  ${_dir}/PlayerCameraRef.cpp
   ${_dir}/MoveToTargetComp.cpp
   ${_dir}/PositionSubject.cpp
   ${_dir}/RemoveSubjectComp.cpp

@@ -12,10 +12,10 @@
 #include "map/CollisionTile.h"
 #include "map/Tile.h"
 #include "map/TiledSprite.h"
+#include "toolkit/GameRandom.h"
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <utility>
 
 namespace {
@@ -53,10 +53,8 @@ bool isOneOf(uint32_t gid, const std::array<int, N>& ids) {
     return std::find(ids.begin(), ids.end(), int(gid)) != ids.end();
 }
 
-int randomBetween(int low, int high) {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::uniform_int_distribution<int>(low, high)(generator);
-}
+// The game's seedable source, so that a seeded run breaks blocks the same way every time.
+int randomBetween(int low, int high) { return GameRandom::nextInt(low, high); }
 
 const std::array<int, 4>& fragmentsOf(int gid) {
     if (gid == TileId::BRICK_BLOCK) return kBrickFragments;

@@ -2,5 +2,7 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
   ${_dir}/BeginLevelBanner.cpp
+  ${_dir}/BoostItemUINode.cpp
+  ${_dir}/HUDNode.cpp
   ${_dir}/NumberLabel.cpp
 )
