@@ -452,7 +452,10 @@ void GameLayer::beginScheduleGameUpdate() {
     schedule([this](float dt) { update(dt); }, kLevelLoopKey);
 }
 
-void GameLayer::stopScheduleGameUpdate() { unschedule(kLevelLoopKey); }
+void GameLayer::stopScheduleGameUpdate() {
+    ++loopStops;
+    unschedule(kLevelLoopKey);
+}
 
 bool GameLayer::isGameUpdateScheduled() const { return isScheduled(kLevelLoopKey); }
 
@@ -464,13 +467,14 @@ void GameLayer::update(float dt) {
         gameUpdate(t);
         t = 0.f;
     } else {
-        // A step that ends the level loop (death, goal) ends the frame's steps too.
-        while (t >= kStepSeconds && playState == PlayState::PLAYING) {
+        // A step that ends the level loop (death, goal) ends the frame's steps
+        // too: a second death sequence or completion must not follow it.
+        const int stopsBefore = loopStops;
+        while (t >= kStepSeconds && loopStops == stopsBefore) {
             gameUpdate(kStepSeconds);
             t -= kStepSeconds;
         }
-        if (playState != PlayState::PLAYING) t = 0.f;
-        if (t < 0.f) t = 0.f;
+        if (loopStops != stopsBefore || t < 0.f) t = 0.f;
     }
     stepRemainder += t;
     if (camera) camera->update(dt);

@@ -205,4 +205,5 @@ protected:
     PlayState playState = PlayState::BUILDING;
     bool playStarted = false;
     bool eventsRegistered = false;
+    int loopStops = 0;  // times the level loop was stopped
 };

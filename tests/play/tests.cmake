@@ -1,0 +1,10 @@
+# The level in play: game layer, camera and parallax, HUD and banner, and
+# whole levels played headless through the desktop program's loop.
+qb_add_test(test_play
+  ${CMAKE_CURRENT_LIST_DIR}/GameLayerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CameraTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HudTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cpp
+  LIBS quimbarra_game quimbarra_desktop)
+target_compile_definitions(test_play PRIVATE QB_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
+add_dependencies(test_play assets)
