@@ -45,6 +45,7 @@ public:
     static Player* create(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
                           float insetBottom, const qe::Size& tileSize, int rows, int cols);
     ~Player() override;
+    using qe::Sprite::init;
 
     // --- Buttons (forwarded by the game layer) ------------------------------------
     void onButtonLeftEvent(bool pressed);
@@ -118,7 +119,6 @@ protected:
            const qe::Size& tileSize, int rows, int cols);
     virtual bool init(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
                       float insetBottom, const qe::Size& tileSize, int rows, int cols);
-    using qe::Sprite::init;
 
     void applyDirectionInput(float t);
     void applySpring();
@@ -132,6 +132,7 @@ protected:
     void giveBackStick(float t);
     void clampToLevel();
     void checkFallOut();
+    void hitHead(const Collision& floor, TiledLayer* layer);
     void hurtUnlessShielded();
     void bounce(float t);
     void showBoost(int itemType);

@@ -2,6 +2,7 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
   ${_dir}/SoundManager.cpp
+  ${_dir}/AnimateCreator.cpp
   ${_dir}/CharacterUtils.cpp
   ${_dir}/DataTypeHelper.cpp
   ${_dir}/FileHelper.cpp
