@@ -178,7 +178,7 @@ TEST_F(GameLayerTest, FiringSpendsOneBulletAndNothingWithoutBullets) {
 // Components of the layer run inside the level step only: adding one must
 // neither give the layer the engine's own per-frame tick nor stop the loop.
 TEST_F(GameLayerTest, AComponentDoesNotStopTheLevelLoop) {
-    GameLayer* layer = playLevel("no_time.tmx");
+    GameLayer* layer = playLevel("flat.tmx");
     ASSERT_NE(layer, nullptr);
     step(170);
     ASSERT_TRUE(layer->isGameUpdateScheduled());
