@@ -8,6 +8,7 @@
 #include "level/ParalaxBackgroundNode.h"
 #include "map/TiledMap.h"
 #include "ui/BeginLevelBanner.h"
+#include "ui/HUDNode.h"
 
 using namespace playtest;
 
@@ -37,17 +38,21 @@ public:
 TEST_F(GameLayerTest, FramesAreCutIntoSinglePrecisionSteps) {
     struct Case {
         float frame;
+        float stepped;  // level time used up
         float rest;
     };
     const Case cases[] = {
-        {0.04f, 0.04f - kStep - kStep},
-        {0.05f, 0.05f - kStep - kStep},
-        {0.01f, 0.f},
+        {0.04f, 2 * kStep, 0.04f - kStep - kStep},
+        {0.05f, 2 * kStep, 0.05f - kStep - kStep},
+        {0.01f, 0.01f, 0.f},
     };
     for (const Case& c : cases) {
         GameLayer* layer = playLevel("flat.tmx");
         ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->getHud(), nullptr);
+        const float before = layer->getHud()->timeLeft;
         layer->update(c.frame);
+        EXPECT_NEAR(before - layer->getHud()->timeLeft, c.stepped, 1e-5f) << c.frame;
         EXPECT_FLOAT_EQ(layer->getStepRemainder(), c.rest) << c.frame;
         EXPECT_LT(layer->getStepRemainder(), kStep) << c.frame;
         qe::Director::getInstance()->reset();
@@ -186,4 +191,49 @@ TEST_F(GameLayerTest, AComponentDoesNotStopTheLevelLoop) {
     layer->addComponent(counter);
     EXPECT_TRUE(layer->isGameUpdateScheduled());
     EXPECT_FALSE(qe::Director::getInstance()->getScheduler()->isUpdateScheduled(layer));
+}
+
+// With no time left the first step sets timeUp and the next one starts the
+// death sequence at once.
+TEST_F(GameLayerTest, WithoutLevelTimeTheHeroDiesAtOnce) {
+    LevelData::getInstance()->timeRemaining = 0;
+    GameLayer* layer = playLevel("no_time.tmx");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getPlayer(), nullptr);
+    step(165);
+    ASSERT_TRUE(layer->hasPlayStarted());
+    step(3);
+    EXPECT_TRUE(layer->timeUp);
+    EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::DYING);
+    EXPECT_FALSE(layer->isGameUpdateScheduled());
+}
+
+// The death test comes first: a goal reached in the step the time ran out
+// loses the level.
+TEST_F(GameLayerTest, RunningOutOfTimeAtTheGoalLosesTheLevel) {
+    GameLayer* layer = playLevel("flat.tmx");
+    ASSERT_NE(layer, nullptr);
+    step(170);
+    ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::PLAYING);
+    layer->getHud()->timeLeft = 0.01f;
+    layer->gameUpdate(kStep);  // the time runs out in this step
+    EXPECT_TRUE(layer->timeUp);
+    layer->levelCompleted = true;  // and the goal is touched
+    layer->gameUpdate(kStep);
+    EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::DYING);
+}
+
+// Two frames' worth in one frame: the step that reaches the goal ends the
+// frame's steps, so the completion runs once.
+TEST_F(GameLayerTest, ALongFrameCompletesTheLevelOnce) {
+    GameLayer* layer = playLevel("flat.tmx");
+    ASSERT_NE(layer, nullptr);
+    step(170);
+    int completions = 0;
+    qe::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        GameLayer::EVENT_LEVEL_COMPLETED, [&completions](qe::EventCustom*) { ++completions; });
+    layer->levelCompleted = true;
+    layer->update(5 * kStep);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(layer->getStepRemainder(), 0.f);
 }

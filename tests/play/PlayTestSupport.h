@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         qe::Director* director = qe::Director::getInstance();
         director->reset();
-        view = qe::RenderView::createOffscreen(960, 640);
+        // The design size itself: the same view with fewer pixels to draw.
+        view = qe::RenderView::createOffscreen(480, 320);
         ASSERT_NE(view, nullptr) << qe::RenderView::getLastError();
         view->setDesignResolutionSize(kViewWidth, kViewHeight, qe::ResolutionPolicy::FIXED_HEIGHT);
         director->setRenderView(view);

@@ -5,6 +5,7 @@ qb_add_test(test_play
   ${CMAKE_CURRENT_LIST_DIR}/CameraTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HudTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayThroughTest.cpp
   LIBS quimbarra_game quimbarra_desktop)
 target_compile_definitions(test_play PRIVATE QB_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
 add_dependencies(test_play assets)
