@@ -1,4 +1,5 @@
 #include "desktop/ButtonTouches.h"
+#include "desktop/KeyboardControls.h"
 #include "desktop/Replay.h"
 #include "engine/2d/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -118,4 +119,51 @@ TEST_F(ButtonTouchesTest, HeldButtonsBecomeFingersOnTheButtons) {
     const std::vector<std::string> expected = {"began 0@10 2@400", "ended 0@10", "began 1@70", "ended 1@70 2@400"};
     EXPECT_EQ(batches, expected);
     EXPECT_EQ(input.getActiveTouchCount(), 0u);
+}
+
+namespace {
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+} // namespace
+
+TEST(KeyboardControlsTest, KeysHoldTheirButtons) {
+    struct Case {
+        SDL_Keycode key;
+        PadState button;
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, PAD_LEFT},   {SDLK_a, PAD_LEFT},      {SDLK_RIGHT, PAD_RIGHT}, {SDLK_d, PAD_RIGHT},
+        {SDLK_SPACE, PAD_JUMP},  {SDLK_w, PAD_JUMP},      {SDLK_UP, PAD_JUMP},     {SDLK_j, PAD_FIRE},
+        {SDLK_x, PAD_FIRE},      {SDLK_LCTRL, PAD_FIRE},  {SDLK_RCTRL, PAD_FIRE},  {SDLK_ESCAPE, PAD_PAUSE},
+        {SDLK_p, PAD_PAUSE},     {SDLK_q, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyboardControls::buttonForKey(c.key), c.button) << SDL_GetKeyName(c.key);
+}
+
+// Two keys for one button: the button stays held until both are up.
+TEST(KeyboardControlsTest, AButtonIsHeldWhileAnyOfItsKeysIs) {
+    KeyboardControls controls;
+    controls.handle(keyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    controls.handle(keyEvent(SDL_KEYDOWN, SDLK_a));
+    controls.handle(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    controls.handle(keyEvent(SDL_KEYDOWN, SDLK_SPACE, true));
+    EXPECT_EQ(controls.held(), PAD_LEFT | PAD_JUMP);
+    controls.handle(keyEvent(SDL_KEYUP, SDLK_LEFT));
+    EXPECT_EQ(controls.held(), PAD_LEFT | PAD_JUMP);
+    controls.handle(keyEvent(SDL_KEYUP, SDLK_a));
+    controls.handle(keyEvent(SDL_KEYUP, SDLK_SPACE));
+    EXPECT_EQ(controls.held(), 0u);
+    controls.handle(keyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    controls.handle(focus);
+    EXPECT_EQ(controls.held(), 0u);
 }
