@@ -12,7 +12,6 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -74,10 +73,7 @@ std::string coinText(int coins, int total) {
 
 std::string clockText(float seconds) { return TimerHelper::formatTimeToSecondAndMinuteAndHour(static_cast<int>(seconds)); }
 
-bool isTablet() {
-    qe::Application* app = qe::Application::getInstance();
-    return (app ? app->getTargetPlatform() : qe::Device::getPlatform()) == qe::Platform::iPad;
-}
+bool isTablet() { return qe::Device::getPlatform() == qe::Platform::iPad; }
 
 } // namespace
 
