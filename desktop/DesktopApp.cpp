@@ -235,6 +235,9 @@ int runWindowed(const Options& options, const Launcher& launch) {
     recorder.header().level = options.map.empty() ? options.level : 0;
     recorder.header().map = options.map;
     recorder.header().seed = options.seed;
+    // A replay holds one level attempt: the first.
+    int lastRecorded = -1;
+    bool recordingDone = false;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     while (!loop.quit) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -247,7 +250,14 @@ int runWindowed(const Options& options, const Launcher& launch) {
         if (director->isAnimating()) {
             int playFrame = clock.beforeFrame();
             clock.hold(controls.held());
-            if (playFrame >= 0) recorder.record(playFrame, controls.held());
+            if (playFrame >= 0 && !recordingDone) {
+                if (playFrame < lastRecorded) {
+                    recordingDone = true;
+                } else {
+                    recorder.record(playFrame, controls.held());
+                    lastRecorded = playFrame;
+                }
+            }
             director->mainLoop();
             clock.afterFrame();
         }

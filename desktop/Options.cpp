@@ -142,7 +142,7 @@ std::string usage(const std::string& program) {
            "  --replay FILE       headless: hold the buttons the replay file gives, frame by frame\n"
            "  --until-end         headless: run until the level is completed, lost or out of time\n"
            "                      (--frames then is the limit, one hour of frames without it)\n"
-           "  --record FILE       window: write a replay of what you played on exit\n"
+           "  --record FILE       window: write a replay of the buttons you held (keys, controller) on exit\n"
            "  --assets DIR        resource directory (default: the build's assets)\n"
            "  --data-dir DIR      where saved progress is kept\n"
            "  --help              this text\n"

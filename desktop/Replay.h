@@ -1,6 +1,7 @@
 #pragma once
-// What the player held, frame by frame, for one level: written by the
-// window version with --record, played back headless with --replay.
+// What the player held, frame by frame, for one level attempt: written by
+// the window version with --record (keys and controllers; the mouse and the
+// touch screen are not recorded), played back headless with --replay.
 //
 // Frames count from the first frame of play (the frame on which the level
 // loop starts, after the level-start banner), 0 first. The text form:

@@ -6,6 +6,7 @@
 #include "engine/2d/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "level/ParalaxBackgroundNode.h"
+#include "level/PlayerCameraRef.h"
 #include "map/TiledMap.h"
 #include "ui/BeginLevelBanner.h"
 #include "ui/HUDNode.h"
@@ -236,4 +237,45 @@ TEST_F(GameLayerTest, ALongFrameCompletesTheLevelOnce) {
     layer->update(5 * kStep);
     EXPECT_EQ(completions, 1);
     EXPECT_FLOAT_EQ(layer->getStepRemainder(), 0.f);
+}
+
+// No check point touched: back at the level start, lifted by half his size,
+// with the view placed at once and the loop running again.
+TEST_F(GameLayerTest, AReviveWithoutACheckPointStartsAtTheLevelStart) {
+    GameLayer* layer = playLevel("flat.tmx");
+    ASSERT_NE(layer, nullptr);
+    Player* hero = layer->getPlayer();
+    ASSERT_NE(hero, nullptr);
+    step(170);
+    hero->dead = true;
+    step(2);
+    EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::DYING);
+    step(125);
+    ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::GAME_OVER);
+    hero->invulnerableTime = 500;
+    layer->revive();
+    const qe::Vec2 start = layer->getTiledMap()->getPlayerStart();
+    EXPECT_FLOAT_EQ(hero->position.x, start.x + hero->size.width * 0.5f);
+    EXPECT_FLOAT_EQ(hero->position.y, start.y + hero->size.height * 0.5f);
+    EXPECT_FALSE(hero->dead);
+    EXPECT_EQ(hero->invulnerableTime, 0);
+    EXPECT_EQ(hero->getOpacity(), 255);
+    EXPECT_FALSE(layer->getCamera()->isCatchingUp());
+    EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::PLAYING);
+    EXPECT_TRUE(layer->isGameUpdateScheduled());
+}
+
+// With no life left nothing moves, but the level time still stands.
+TEST_F(GameLayerTest, WithoutLivesTheStepDoesNothing) {
+    GameLayer* layer = playLevel("flat.tmx");
+    ASSERT_NE(layer, nullptr);
+    step(170);
+    Player* hero = layer->getPlayer();
+    hero->lives = 0;
+    const float time = layer->getHud()->timeLeft;
+    const qe::Vec2 at = hero->position;
+    layer->onButtonRightEvent(true);
+    step(30);
+    EXPECT_EQ(hero->position, at);
+    EXPECT_FLOAT_EQ(layer->getHud()->timeLeft, time);
 }
