@@ -2,7 +2,8 @@
 // The level-start banner: the level number, its time limit, the lives and
 // the projectiles, over two dark bands. It fades out by itself two seconds
 // after it enters the scene and then leaves its parent; the game layer
-// starts play from its on-exit callback.
+// starts play from its on-exit callback. While shown it takes every touch,
+// so nothing below reacts.
 
 #include "engine/2d/Node.h"
 
@@ -29,6 +30,7 @@ protected:
     BeginLevelBanner() = default;
     bool createElements();
     void layout();
+    void swallowTouches();
 
     qe::LayerColor* topShade = nullptr;
     qe::LayerColor* bottomShade = nullptr;

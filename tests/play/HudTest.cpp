@@ -194,6 +194,14 @@ TEST_F(HudTest, PausePressWithoutAPopupDoesNothing) {
     EXPECT_EQ(takeCalls(), Calls{});
 }
 
+TEST_F(HudTest, TouchesDuringTheBeginBannerNeverReachTheHud) {
+    step(10);  // the banner is up
+    down(1, at(HUDNode::BUTTON_JUMP));
+    down(2, at(HUDNode::BUTTON_LEFT));
+    EXPECT_EQ(takeCalls(), Calls{});
+    EXPECT_EQ(hud->getActiveTouchCount(), 0u);
+}
+
 TEST_F(HudTest, TheClockShowsMinutesAndSecondsOrHours) {
     struct Case {
         float seconds;
