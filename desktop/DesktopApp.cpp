@@ -1,16 +1,21 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/ButtonTouches.h"
+#include "desktop/KeyboardControls.h"
 #include "engine/2d/Director.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/Image.h"
+#include "level/GameLayer.h"
+#include "toolkit/GameRandom.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace desktop {
 
@@ -147,6 +152,43 @@ struct WindowLoop {
     }
 };
 
+// Counts the frames of play (from the first frame on which the level loop
+// runs) and turns the buttons held on each into touches on the HUD.
+class PlayClock {
+public:
+    explicit PlayClock(qe::TouchInput& input) : _buttons(input, &ButtonTouches::locateHudButton) {}
+
+    // Before a frame: the play frame about to run, -1 before play starts.
+    int beforeFrame() {
+        GameLayer* layer = findGameLayer();
+        if (layer) _levelSeen = true;
+        bool restarted = layer && _playFrame >= 0 && !layer->hasPlayStarted();
+        if (layer != _layer || restarted) {
+            // A new level attempt: its clock starts again.
+            _layer = layer;
+            _playFrame = -1;
+            _buttons.liftAll();
+        }
+        if (_playFrame < 0 && layer && layer->hasPlayStarted()) _playFrame = 0;
+        return _playFrame;
+    }
+    // The buttons held during this frame.
+    void hold(PadState held) { _buttons.apply(_playFrame >= 0 ? held : 0); }
+    void afterFrame() {
+        if (_playFrame >= 0) ++_playFrame;
+    }
+    int playFrame() const { return _playFrame; }
+    int playedFrames() const { return _playFrame < 0 ? 0 : _playFrame; }
+    bool levelSeen() const { return _levelSeen; }
+    Outcome outcome() const { return outcomeOf(findGameLayer()); }
+
+private:
+    ButtonTouches _buttons;
+    GameLayer* _layer = nullptr;  // compared only: the layer seen last
+    int _playFrame = -1;
+    bool _levelSeen = false;
+};
+
 } // namespace
 
 bool displayAvailable() {
@@ -163,7 +205,7 @@ int runWindowed(const Options& options, const Launcher& launch) {
                      "  quimbarra --headless --frames 120 --screenshot frame.png\n");
         return 2;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "quimbarra: cannot start the display (%s); try --headless\n", SDL_GetError());
         return 2;
     }
@@ -175,6 +217,9 @@ int runWindowed(const Options& options, const Launcher& launch) {
         return 2;
     }
     director->setRenderView(view);
+    // A recorded run steps like a headless one, so that its replay plays back the same.
+    if (!options.record.empty()) director->setFixedDeltaTime(kFrameTime);
+    GameRandom::setSeed(options.seed);
     if (!launch()) {
         std::fprintf(stderr, "quimbarra: the game could not start\n");
         director->end();
@@ -183,50 +228,120 @@ int runWindowed(const Options& options, const Launcher& launch) {
     }
 
     WindowLoop loop{view, qe::TouchInput(), FingerIds()};
+    KeyboardControls controls;
+    controls.openControllers();
+    PlayClock clock(loop.touches);
+    ReplayRecorder recorder;
+    recorder.header().level = options.map.empty() ? options.level : 0;
+    recorder.header().map = options.map;
+    recorder.header().seed = options.seed;
+    // A replay holds one level attempt: the first.
+    int lastRecorded = -1;
+    bool recordingDone = false;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     while (!loop.quit) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) loop.handle(e);
+        while (SDL_PollEvent(&e)) {
+            loop.handle(e);
+            controls.handle(e);
+        }
         if (loop.quit) break;
-        if (director->isAnimating()) director->mainLoop();
+        if (director->isAnimating()) {
+            int playFrame = clock.beforeFrame();
+            clock.hold(controls.held());
+            if (playFrame >= 0 && !recordingDone) {
+                if (playFrame < lastRecorded) {
+                    recordingDone = true;
+                } else {
+                    recorder.record(playFrame, controls.held());
+                    lastRecorded = playFrame;
+                }
+            }
+            director->mainLoop();
+            clock.afterFrame();
+        }
         // Pace to the animation interval when vsync does not.
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
         double wait = director->getAnimationInterval() - elapsed;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
-    director->end();
-    SDL_Quit();
-    return 0;
-}
-
-int runHeadless(const Options& options, const Launcher& launch) {
-    qe::Director* director = qe::Director::getInstance();
-    qe::RenderView* view = qe::RenderView::createOffscreen(options.width, options.height);
-    if (!view) {
-        std::fprintf(stderr, "quimbarra: %s\n", qe::RenderView::getLastError().c_str());
-        return 2;
-    }
-    director->setRenderView(view);
-    director->setFixedDeltaTime(kFrameTime);
-    if (!launch()) {
-        std::fprintf(stderr, "quimbarra: the game could not start\n");
-        director->end();
-        return 1;
-    }
-    for (int i = 0; i < options.frames; ++i) director->mainLoop();
     int status = 0;
-    if (!options.screenshot.empty()) {
-        if (qe::captureFrameToPNG(view, options.screenshot)) {
-            std::printf("screenshot: %s\n", options.screenshot.c_str());
+    if (!options.record.empty()) {
+        if (saveReplay(options.record, recorder.finish())) {
+            std::printf("replay: %s\n", options.record.c_str());
         } else {
-            std::fprintf(stderr, "quimbarra: cannot write the screenshot %s\n", options.screenshot.c_str());
+            std::fprintf(stderr, "quimbarra: cannot write the replay %s\n", options.record.c_str());
             status = 1;
         }
     }
-    std::printf("frames: %d\n", options.frames);
     director->end();
+    SDL_Quit();
     return status;
+}
+
+HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch, const Replay* replay,
+                                 const FrameObserver& observer) {
+    HeadlessReport report;
+    qe::Director* director = qe::Director::getInstance();
+    qe::RenderView* view = qe::RenderView::createOffscreen(options.width, options.height);
+    if (!view) {
+        report.status = 2;
+        report.error = qe::RenderView::getLastError();
+        return report;
+    }
+    director->setRenderView(view);
+    director->setFixedDeltaTime(kFrameTime);
+    GameRandom::setSeed(options.seed);
+    if (!launch()) {
+        report.status = 1;
+        report.error = "the game could not start";
+        director->end();
+        return report;
+    }
+    auto capture = [&](const std::string& file) {
+        if (qe::captureFrameToPNG(view, file)) {
+            report.screenshots.push_back(file);
+        } else {
+            report.status = 1;
+            report.error = "cannot write the screenshot " + file;
+        }
+    };
+    {
+        qe::TouchInput touches;
+        PlayClock clock(touches);
+        const int limit = options.untilEnd && !options.framesGiven ? kUntilEndFrameLimit : options.frames;
+        for (int frame = 1; frame <= limit; ++frame) {
+            int playFrame = clock.beforeFrame();
+            clock.hold(replay && playFrame >= 0 ? replay->heldAt(playFrame) : 0);
+            director->mainLoop();
+            clock.afterFrame();
+            report.frames = frame;
+            if (observer) observer(frame, playFrame);
+            for (const ScreenshotAt& shot : options.screenshotsAt)
+                if (shot.frame == frame) capture(shot.file);
+            report.outcome = clock.outcome();
+            if (options.untilEnd && report.outcome != Outcome::RUNNING) break;
+        }
+        clock.hold(0);
+        report.playFrames = clock.playedFrames();
+        report.levelSeen = clock.levelSeen();
+    }
+    if (!options.screenshot.empty()) capture(options.screenshot);
+    if (report.levelSeen) report.result = resultLine(report.outcome, report.playFrames);
+    director->end();
+    return report;
+}
+
+int runHeadless(const Options& options, const Launcher& launch, const Replay* replay) {
+    HeadlessReport report = runHeadlessReport(options, launch, replay);
+    for (const std::string& file : report.screenshots) std::printf("screenshot: %s\n", file.c_str());
+    if (!report.error.empty()) std::fprintf(stderr, "quimbarra: %s\n", report.error.c_str());
+    if (report.status == 0 || !report.screenshots.empty() || report.frames > 0) {
+        std::printf("frames: %d\n", report.frames);
+        if (!report.result.empty()) std::printf("%s\n", report.result.c_str());
+    }
+    return report.status;
 }
 
 } // namespace desktop

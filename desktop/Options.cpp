@@ -27,6 +27,24 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return parseInt(text.substr(0, x), kMinSide, kMaxSide, w) && parseInt(text.substr(x + 1), kMinSide, kMaxSide, h);
 }
 
+bool parseScreenshotAt(const std::string& text, ScreenshotAt& out) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    out.file = text.substr(colon + 1);
+    return parseInt(text.substr(0, colon), 1, std::numeric_limits<int>::max(), out.frame);
+}
+
+// Options that only one of the two runs understands.
+std::string checkCombination(const Options& o) {
+    if (o.headless && !o.record.empty()) return "--record is for the window version (drop --headless)";
+    if (!o.headless && !o.replay.empty()) return "--replay plays back headless (add --headless)";
+    if (!o.headless && o.untilEnd) return "--until-end is for headless runs (add --headless)";
+    if (!o.headless && !o.screenshotsAt.empty()) return "--screenshot-at is for headless runs (add --headless)";
+    if (o.demo && (o.untilEnd || !o.replay.empty() || !o.map.empty()))
+        return "--demo plays no level (drop --until-end, --replay and --map)";
+    return "";
+}
+
 } // namespace
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -59,12 +77,39 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 result.error = "--frames wants a positive whole number, not '" + v + "'";
                 break;
             }
+            o.framesGiven = true;
+        } else if (a == "--until-end") {
+            o.untilEnd = true;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) break;
+        } else if (a == "--record") {
+            if (!value(o.record)) break;
+        } else if (a == "--map") {
+            if (!value(o.map)) break;
+        } else if (a == "--seed") {
+            if (!value(v)) break;
+            int seed = 0;
+            if (!parseInt(v, 0, std::numeric_limits<int>::max(), seed)) {
+                result.error = "--seed wants a whole number from 0, not '" + v + "'";
+                break;
+            }
+            o.seed = static_cast<unsigned>(seed);
+            o.seedGiven = true;
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) break;
+            ScreenshotAt shot;
+            if (!parseScreenshotAt(v, shot)) {
+                result.error = "--screenshot-at wants FRAME:FILE with a positive frame, not '" + v + "'";
+                break;
+            }
+            o.screenshotsAt.push_back(shot);
         } else if (a == "--level") {
             if (!value(v)) break;
             if (!parseInt(v, 1, 100, o.level)) {
                 result.error = "--level wants a level number from 1 to 100, not '" + v + "'";
                 break;
             }
+            o.levelGiven = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--screenshot") {
@@ -78,6 +123,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (result.error.empty()) result.error = checkCombination(o);
     return result;
 }
 
@@ -86,13 +132,22 @@ std::string usage(const std::string& program) {
            " [options]\n"
            "  --size WxH          window (or headless frame) size in pixels, default 960x640\n"
            "  --level N           open level N (1 to 100) instead of the world map\n"
+           "  --map FILE          play this map file (TMX) instead of a level\n"
+           "  --seed N            the level's random seed (default 1)\n"
            "  --demo              show the engine's demo scene instead of the game\n"
            "  --headless          run without a window\n"
            "  --frames N          headless: frames to run (default 120)\n"
            "  --screenshot FILE   headless: write the last frame as PNG\n"
+           "  --screenshot-at N:FILE  headless: write frame N as PNG (repeatable)\n"
+           "  --replay FILE       headless: hold the buttons the replay file gives, frame by frame\n"
+           "  --until-end         headless: run until the level is completed, lost or out of time\n"
+           "                      (--frames then is the limit, one hour of frames without it)\n"
+           "  --record FILE       window: write a replay of the buttons you held (keys, controller) on exit\n"
            "  --assets DIR        resource directory (default: the build's assets)\n"
            "  --data-dir DIR      where saved progress is kept\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause; game controllers too.\n"
+           "A headless level run ends with a line 'result: OUTCOME coins C/T lives L time S frames F'.\n";
 }
 
 } // namespace desktop

@@ -6,12 +6,31 @@
 
 namespace desktop {
 
+// A frame to capture during a headless run.
+struct ScreenshotAt {
+    int frame = 0;  // after this many frames of the run (1 = the first)
+    std::string file;
+};
+
 struct Options {
     int width = 960;
     int height = 640;
     bool headless = false;
-    // Headless: frames to run before stopping.
+    // Headless: frames to run before stopping (counted from launch).
     int frames = 120;
+    // --frames was given (with --until-end it is then the limit).
+    bool framesGiven = false;
+    // Headless: run until the level is decided (completed, died, time up).
+    bool untilEnd = false;
+    // Headless: what the player holds, frame by frame (desktop/Replay.h).
+    std::string replay;
+    // Headless: frames to capture on the way.
+    std::vector<ScreenshotAt> screenshotsAt;
+    // Window: where the replay of what the player did is written on exit.
+    std::string record;
+    // The level's random seed.
+    unsigned seed = 1;
+    bool seedGiven = false;
     // Headless: where the last frame goes as PNG (none when empty).
     std::string screenshot;
     // The resource root; the build's generated assets by default.
@@ -20,6 +39,9 @@ struct Options {
     std::string dataDir;
     // A level to open straight away (1 to 100) instead of the world map; 0 = not given.
     int level = 0;
+    bool levelGiven = false;
+    // A map file played instead of the level's own ("" for none).
+    std::string map;
     // The engine's own demo scene instead of the game.
     bool demo = false;
     bool showHelp = false;

@@ -6,6 +6,8 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/EnemyRemoveSubject.cpp
   ${_dir}/EntityManager.cpp
   ${_dir}/LevelData.cpp
+  ${_dir}/ParalaxBackgroundNode.cpp
+  ${_dir}/PlayerCameraRef.cpp
   ${_dir}/MoveToTargetComp.cpp
   ${_dir}/PositionSubject.cpp
   ${_dir}/RemoveSubjectComp.cpp

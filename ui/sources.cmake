@@ -4,4 +4,8 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/MyScrollView.cpp
   ${_dir}/StageNode.cpp
   ${_dir}/MapScene.cpp
+  ${_dir}/BeginLevelBanner.cpp
+  ${_dir}/BoostItemUINode.cpp
+  ${_dir}/HUDNode.cpp
+  ${_dir}/NumberLabel.cpp
 )

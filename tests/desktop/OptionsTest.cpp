@@ -25,6 +25,31 @@ TEST(OptionsTest, RefusesBadInputWithAReason) {
         {"--size", "960"}, {"--size", "0x0"}, {"--size", "99999x10"}, {"--frames", "-3"},
         {"--frames", "12a"}, {"--frames"}, {"--bogus"},
         {"--level", "0"}, {"--level", "101"},
+        {"--headless", "--seed", "x"}, {"--headless", "--screenshot-at", "12"}, {"--headless", "--screenshot-at", "0:a.png"},
+        {"--headless", "--screenshot-at", "5:"}, {"--headless", "--record", "r.txt"}, {"--replay", "r.txt"},
+        {"--until-end"}, {"--screenshot-at", "5:a.png"}, {"--demo", "--headless", "--until-end"},
     };
     for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
+}
+
+TEST(OptionsTest, ParsesTheLevelPlayOptions) {
+    auto r = parseOptions({"--headless", "--level", "7", "--map", "m.tmx", "--replay", "run.txt", "--until-end",
+                           "--seed", "42", "--screenshot-at", "10:a.png", "--screenshot-at", "300:b.png"});
+    ASSERT_EQ(r.error, "");
+    const desktop::Options& o = r.options;
+    EXPECT_TRUE(o.levelGiven);
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.map, "m.tmx");
+    EXPECT_EQ(o.replay, "run.txt");
+    EXPECT_TRUE(o.untilEnd);
+    EXPECT_FALSE(o.framesGiven);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.seed, 42u);
+    ASSERT_EQ(o.screenshotsAt.size(), 2u);
+    EXPECT_EQ(o.screenshotsAt[1].frame, 300);
+    EXPECT_EQ(o.screenshotsAt[1].file, "b.png");
+    auto window = parseOptions({"--record", "mine.txt"});
+    ASSERT_EQ(window.error, "");
+    EXPECT_EQ(window.options.record, "mine.txt");
+    EXPECT_FALSE(parseOptions({}).options.levelGiven);
 }

@@ -1,0 +1,196 @@
+// The level in play on the densest level at hand: one fixed level step
+// (gameUpdate: culling, actor updates, the hero's physics, HUD, level time)
+// and one whole frame (the steps of a 1/60 s frame, the camera, drawing the
+// scene to the game's 960x640 offscreen surface). Goals: a step under
+// 0.1 ms, a frame under 4 ms of the 16.7 ms a 60 Hz frame has. The hero
+// runs right, jumping now and then, and starts again near the left end
+// when he gets far to the right.
+//
+// The densest level is the one of tmx/level1..100.tmx in the resources with
+// the most markers and items; without those, the dense level of the play
+// test fixtures.
+#include "app/SplashScene.h"
+#include "actors/Player.h"
+#include "data/FilePasswordManager.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/RenderView.h"
+#include "level/GameLayer.h"
+#include "level/LevelData.h"
+#include "map/TiledLayer.h"
+#include "map/TiledMap.h"
+#include "ui/HUDNode.h"
+#include "toolkit/GameRandom.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int kFrameWidth = 960;
+constexpr int kFrameHeight = 640;
+constexpr int kStartFrames = 200;       // the splash-free start: banner shown and gone
+constexpr int kJumpEverySteps = 90;     // a jump now and then, held for a third of a second
+constexpr int kJumpHeldSteps = 20;
+constexpr float kRestartShareOfMap = 0.85f;
+
+struct Level {
+    std::string file;
+    size_t things = 0;
+};
+
+size_t countThings(TiledMap* map) {
+    size_t things = map->getProps().size();
+    if (TiledLayer* items = map->getItemsLayer()) {
+        const qe::Size size = items->getLayerSize();
+        for (int x = 0; x < static_cast<int>(size.width); ++x)
+            for (int y = 0; y < static_cast<int>(size.height); ++y)
+                if (items->getTileGIDAt(qe::Vec2(float(x), float(y))) != 0) ++things;
+    }
+    return things;
+}
+
+Level densestLevel() {
+    Level best;
+    qe::setLogSink([](const std::string&) {});
+    for (int n = 1; n <= 100; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tmx/level%d.tmx", n);
+        if (!qe::FileUtils::getInstance()->isFileExist(name)) continue;
+        if (TiledMap* map = TiledMap::create(name)) {
+            size_t things = countThings(map);
+            if (things > best.things) best = {name, things};
+        }
+    }
+    qe::setLogSink(nullptr);
+    if (best.file.empty()) best.file = std::string(QB_FIXTURE_LEVELS) + "/dense.tmx";
+    return best;
+}
+
+// The game's resources and view as the program sets them up, and the level
+// running with its loop started.
+class LevelRun {
+public:
+    LevelRun() {
+        qe::Director* director = qe::Director::getInstance();
+        qe::RenderView* view = qe::RenderView::createOffscreen(kFrameWidth, kFrameHeight);
+        view->setDesignResolutionSize(480.f, 320.f, qe::ResolutionPolicy::FIXED_HEIGHT);
+        director->setRenderView(view);
+        director->setContentScaleFactor(2.f);
+        qe::FileUtils* files = qe::FileUtils::getInstance();
+        files->setResourceRoot(QB_ASSETS_DIR);
+        files->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes", "objects", "sounds",
+                               "gamedatas", "tmx"});
+        const std::string data = (std::filesystem::temp_directory_path() / "quimbarra-bench").string();
+        std::filesystem::create_directories(data);
+        files->setWritablePath(data);
+        FilePasswordManager::installReadHook();
+        SplashScene* splash = SplashScene::create(nullptr);
+        splash->doCustomPreloader();
+        splash->cacheSpriteFrames();
+        GameRandom::setSeed(1);
+        level = densestLevel();
+        LevelData::getInstance()->reset(1, 1);
+        GameLayer::setMapFileOverride(level.file);
+        qe::Scene* scene = qe::Scene::create();
+        layer = GameLayer::create();
+        scene->addChild(layer);
+        director->runWithScene(scene);
+        for (int i = 0; i < kStartFrames; ++i) director->mainLoop(kStep);
+        layer->onButtonRightEvent(true);
+    }
+    ~LevelRun() { qe::Director::getInstance()->end(); }
+
+    // The buttons a player would press this step; true when the run had to start over.
+    bool steer() {
+        Player* hero = layer->getPlayer();
+        if (!hero) return false;
+        ++steps;
+        if (steps % kJumpEverySteps == 0) layer->onButtonJumpTouched();
+        if (steps % kJumpEverySteps == kJumpHeldSteps) layer->onButtonJumpReleased();
+        if (hero->position.x < kRestartShareOfMap * layer->getTiledMap()->getMapWidth()) return false;
+        hero->position.x = layer->getTiledMap()->getTileWidth() * 3.f;
+        hero->syncPosition();
+        // Millions of steps outlast any level time: the clock starts again too.
+        if (HUDNode* hud = layer->getHud()) hud->timeLeft = static_cast<float>(LevelData::getInstance()->levelTime);
+        ++restarts;
+        return true;
+    }
+    bool playing() const {
+        return layer->getPlayer() && !layer->getPlayer()->dead && layer->getPlayState() == GameLayer::PlayState::PLAYING;
+    }
+
+    Level level;
+    GameLayer* layer = nullptr;
+    long steps = 0;
+    long restarts = 0;
+};
+
+std::unique_ptr<LevelRun> gRun;
+
+LevelRun& run() {
+    if (!gRun) gRun = std::make_unique<LevelRun>();
+    return *gRun;
+}
+
+void reportShare(benchmark::State& state, double totalMs) {
+    const double perIteration = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms"] = perIteration;
+    state.counters["share_of_16.7ms_%"] = 100.0 * perIteration / kFrameBudgetMs;
+}
+
+void BM_GameUpdateStep(benchmark::State& state) {
+    LevelRun& level = run();
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        if (level.steer()) {
+            state.PauseTiming();
+            level.layer->update(0.f);  // let the camera catch up with the restart
+            state.ResumeTiming();
+        }
+        auto start = std::chrono::steady_clock::now();
+        level.layer->gameUpdate(kStep);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetLabel(level.level.file);
+    reportShare(state, totalMs);
+    if (!level.playing()) state.SkipWithError("the level is no longer in play");
+    state.counters["restarts"] = static_cast<double>(level.restarts);
+}
+BENCHMARK(BM_GameUpdateStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_WholeFrame(benchmark::State& state) {
+    LevelRun& level = run();
+    qe::Director* director = qe::Director::getInstance();
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        level.steer();
+        auto start = std::chrono::steady_clock::now();
+        director->mainLoop(kStep);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetLabel(level.level.file);
+    reportShare(state, totalMs);
+    if (!level.playing()) state.SkipWithError("the level is no longer in play");
+}
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gRun.reset();  // the level goes before the engine's singletons
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "desktop/ButtonTouches.h"
+
+#include "actors/TouchSprite.h"
+#include "desktop/LevelOnScreen.h"
+#include "engine/event/TouchInput.h"
+#include "level/GameLayer.h"
+#include "ui/HUDNode.h"
+
+#include <utility>
+#include <vector>
+
+namespace desktop {
+
+ButtonTouches::ButtonTouches(qe::TouchInput& input, Locator locate) : _input(input), _locate(std::move(locate)) {}
+
+void ButtonTouches::apply(PadState held) {
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    auto flush = [&](void (qe::TouchInput::*phase)(int, const int[], const float[], const float[])) {
+        if (!ids.empty()) (_input.*phase)(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
+        ids.clear();
+        xs.clear();
+        ys.clear();
+    };
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        const PadState bit = 1u << i;
+        if (!(_down & bit) || (held & bit)) continue;
+        ids.push_back(kFirstFingerId + i);
+        xs.push_back(_at[static_cast<size_t>(i)].x);
+        ys.push_back(_at[static_cast<size_t>(i)].y);
+        _down &= ~bit;
+    }
+    flush(&qe::TouchInput::handleTouchesEndInPoints);
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        const PadState bit = 1u << i;
+        qe::Vec2 point;
+        if ((_down & bit) || !(held & bit) || !_locate || !_locate(static_cast<PadButton>(bit), point)) continue;
+        ids.push_back(kFirstFingerId + i);
+        xs.push_back(point.x);
+        ys.push_back(point.y);
+        _at[static_cast<size_t>(i)] = point;
+        _down |= bit;
+    }
+    flush(&qe::TouchInput::handleTouchesBeginInPoints);
+}
+
+bool ButtonTouches::locateHudButton(PadButton button, qe::Vec2& point) {
+    GameLayer* layer = findGameLayer();
+    HUDNode* hud = layer ? layer->getHud() : nullptr;
+    if (!hud || !hud->isRunning()) return false;
+    HUDNode::Button which;
+    switch (button) {
+    case PAD_LEFT: which = HUDNode::BUTTON_LEFT; break;
+    case PAD_RIGHT: which = HUDNode::BUTTON_RIGHT; break;
+    case PAD_JUMP: which = HUDNode::BUTTON_JUMP; break;
+    case PAD_FIRE: which = HUDNode::BUTTON_FIRE; break;
+    case PAD_PAUSE: which = HUDNode::BUTTON_PAUSE; break;
+    default: return false;
+    }
+    TouchSprite* sprite = hud->getButton(which);
+    if (!sprite) return false;
+    const qe::Rect box = sprite->getBoundingBox();
+    point = hud->convertToWorldSpace(qe::Vec2(box.getMidX(), box.getMidY()));
+    return true;
+}
+
+} // namespace desktop

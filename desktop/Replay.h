@@ -1,0 +1,68 @@
+#pragma once
+// What the player held, frame by frame, for one level attempt: written by
+// the window version with --record (keys and controllers; the mouse and the
+// touch screen are not recorded), played back headless with --replay.
+//
+// Frames count from the first frame of play (the frame on which the level
+// loop starts, after the level-start banner), 0 first. The text form:
+//
+//   # comment lines and blank lines are ignored
+//   level 12           optional: the level the replay was made on (1 to 100)
+//   map path/to.tmx    optional: a map file played instead of a level
+//   seed 7             optional: the level's random seed (default 1)
+//   0 R                from frame 0 on, right is held
+//   40 RJ              from frame 40 on, right and jump
+//   52 R
+//   300 -              from frame 300 on, nothing
+//   end 420            optional: the replay's length in frames
+//
+// Each line "FRAME BUTTONS" holds its buttons until the next line's frame;
+// frames must grow. Buttons are the letters of PadButtons.h: L left,
+// R right, J jump, F fire (throw), P pause, "-" none.
+
+#include "desktop/PadButtons.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Replay {
+    struct Span {
+        int frame = 0;  // first frame of the span
+        PadState held = 0;
+    };
+
+    int level = 0;  // 0: not recorded
+    std::string map;
+    uint32_t seed = 1;
+    std::vector<Span> spans;  // frames strictly growing
+    int length = 0;           // 0: up to the last span's start
+
+    // The buttons held on `frame`; nothing before the first span.
+    PadState heldAt(int frame) const;
+    // The last frame the replay says anything about, plus one.
+    int lastFrame() const;
+};
+
+// False with a reason naming the line when the text is not a replay.
+bool parseReplay(const std::string& text, Replay& out, std::string& error);
+bool loadReplay(const std::string& path, Replay& out, std::string& error);
+std::string formatReplay(const Replay& replay);
+bool saveReplay(const std::string& path, const Replay& replay);
+
+// Builds a replay frame by frame, keeping only the changes.
+class ReplayRecorder {
+public:
+    void record(int frame, PadState held);
+    // The replay so far, with its length set to the frames recorded.
+    Replay finish() const;
+    Replay& header() { return _replay; }
+
+private:
+    Replay _replay;
+    int _frames = 0;
+};
+
+} // namespace desktop

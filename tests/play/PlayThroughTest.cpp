@@ -1,0 +1,169 @@
+#include "actors/Player.h"
+#include "actors/SavePointSprite.h"
+#include "app/AppDelegate.h"
+#include "app/SplashScene.h"
+#include "desktop/DesktopApp.h"
+#include "engine/2d/Director.h"
+#include "engine/platform/EngineServices.h"
+#include "engine/platform/FileUtils.h"
+#include "level/GameLayer.h"
+#include "level/LevelData.h"
+#include "map/TiledMap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+using namespace desktop;
+
+namespace {
+
+const std::string kLevels = std::string(QB_TEST_FIXTURES) + "/play/";
+constexpr int kFrameLimit = 1500;
+
+// Whole levels as the program plays them headless: the application's
+// start-up, the splash, the game scene, the replay's buttons as touches.
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qe::FileUtils* files = qe::FileUtils::getInstance();
+        files->setResourceRoot(QB_ASSETS_DIR);
+        // A fresh save folder per case: cases run in parallel and must not see each other's progress.
+        const std::string data = std::string(QB_TEST_OUTPUT) + "/play-through-data/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        files->setWritablePath(data);
+        qe::installEngineServices();
+    }
+    void TearDown() override { GameLayer::setMapFileOverride(""); }
+
+    HeadlessReport play(const std::string& level, const std::string& script, const FrameObserver& observer = nullptr,
+                        int frames = kFrameLimit) {
+        Replay replay;
+        std::string error;
+        EXPECT_TRUE(parseReplay(script, replay, error)) << error;
+        Options options;
+        options.headless = true;
+        options.untilEnd = true;
+        options.frames = frames;
+        options.framesGiven = true;
+        options.seed = replay.seed;
+        // Half the program's default frame: the same design view, fewer pixels to draw.
+        options.width = 480;
+        options.height = 320;
+        auto app = std::make_unique<AppDelegate>();
+        app->initGLContextAttrs();
+        SplashScene::setFirstLevel(1);
+        GameLayer::setMapFileOverride(kLevels + level);
+        return runHeadlessReport(options, [&app] { return app->applicationDidFinishLaunching(); }, &replay, observer);
+    }
+};
+
+} // namespace
+
+TEST_F(PlayThroughTest, HoldingRightReachesTheGoal) {
+    int completions = 0;
+    auto observe = [&completions](int, int) {
+        GameLayer* layer = findGameLayer();
+        if (layer && layer->getPlayState() == GameLayer::PlayState::COMPLETED) ++completions;
+    };
+    HeadlessReport report = play("flat.tmx", "0 R\n", observe);
+    EXPECT_EQ(report.status, 0) << report.error;
+    EXPECT_EQ(report.outcome, Outcome::COMPLETED);
+    EXPECT_EQ(completions, 1);  // the run stops on the completion frame
+    // The four coins lie on the way at head height.
+    EXPECT_EQ(report.result.find("result: completed coins 4/19 lives 3 time "), 0u) << report.result;
+    EXPECT_GT(report.playFrames, 100);
+}
+
+TEST_F(PlayThroughTest, StandingStillChangesNothing) {
+    HeadlessReport report = play("flat.tmx", "0 -\n", nullptr, 600);
+    EXPECT_EQ(report.outcome, Outcome::RUNNING);
+    EXPECT_EQ(report.frames, 600);
+    EXPECT_EQ(report.result.find("result: running coins 0/19 lives 3"), 0u) << report.result;
+}
+
+// Into the pit: the death sequence, two seconds later the game-over step;
+// a revive then puts the hero on the check point he passed.
+TEST_F(PlayThroughTest, APitKillsAndAReviveStartsAtTheCheckPoint) {
+    int dyingFrame = -1, gameOverFrame = -1, revived = 0;
+    float checkX = 0.f, checkTop = 0.f;
+    qe::Vec2 afterRevive;
+    bool standingAgain = false;
+    auto observe = [&](int frame, int) {
+        GameLayer* layer = findGameLayer();
+        if (!layer || !layer->getPlayer()) return;
+        Player* hero = layer->getPlayer();
+        if (layer->getPlayState() == GameLayer::PlayState::DYING && dyingFrame < 0) dyingFrame = frame;
+        if (layer->getPlayState() == GameLayer::PlayState::GAME_OVER && revived == 0) {
+            gameOverFrame = frame;
+            ASSERT_NE(hero->lastSavePoint, nullptr);
+            checkX = hero->lastSavePoint->getPositionX();
+            checkTop = hero->lastSavePoint->getBoundingBox().getMaxY();
+            LevelData::getInstance()->loadDataAtCheckLastPoint();
+            layer->revive();
+            ++revived;
+            afterRevive = hero->position;
+            return;
+        }
+        if (revived == 1 && !hero->dead && hero->grounded) standingAgain = true;
+    };
+    HeadlessReport report = play("pit.tmx", "0 R\n", observe);
+    ASSERT_GT(dyingFrame, 0);
+    ASSERT_GT(gameOverFrame, 0);
+    EXPECT_EQ(gameOverFrame - dyingFrame, 120);  // the two-second fall
+    EXPECT_FLOAT_EQ(afterRevive.x, checkX);
+    EXPECT_FLOAT_EQ(afterRevive.y, checkTop + 7.5f);
+    EXPECT_TRUE(standingAgain);
+    // Still holding right, he runs into the pit again.
+    EXPECT_EQ(report.outcome, Outcome::DIED);
+    EXPECT_EQ(LevelData::getInstance()->lives, 1);
+}
+
+// The wall is higher than a jump and a double jump; the spring in front of
+// it launches the hero over.
+TEST_F(PlayThroughTest, ASpringLaunchesTheHeroOverAWallHeCannotJump) {
+    float wallLeft = 0.f, furthest = 0.f;
+    auto observe = [&](int, int) {
+        GameLayer* layer = findGameLayer();
+        if (!layer || !layer->getPlayer()) return;
+        wallLeft = 20 * layer->getTiledMap()->getTileWidth();
+        furthest = std::max(furthest, layer->getPlayer()->position.x);
+    };
+    HeadlessReport jumped = play("spring.tmx", "0 R\n85 RJ\n93 R\n95 RJ\n115 R\n", observe, 500);
+    EXPECT_EQ(jumped.outcome, Outcome::RUNNING);
+    EXPECT_LT(furthest, wallLeft);
+    HeadlessReport sprung = play("spring.tmx", "0 R\n55 RJ\n80 R\n");
+    EXPECT_EQ(sprung.outcome, Outcome::COMPLETED) << sprung.result;
+}
+
+TEST_F(PlayThroughTest, ALevelWithoutTimeIsLostAtOnce) {
+    LevelData::getInstance()->timeRemaining = 0;  // as after start-up
+    HeadlessReport report = play("no_time.tmx", "0 R\n");
+    EXPECT_EQ(report.outcome, Outcome::TIME_UP);
+    EXPECT_LT(report.playFrames, 125);  // the fall only
+    EXPECT_EQ(report.result.find("result: time-up "), 0u) << report.result;
+}
+
+// Same level, same buttons, same seed: the same run, frame by frame.
+TEST_F(PlayThroughTest, AReplayPlaysTheSameEveryTime) {
+    auto trace = [](std::ostringstream& out) {
+        return [&out](int frame, int playFrame) {
+            GameLayer* layer = findGameLayer();
+            if (!layer || !layer->getPlayer() || playFrame < 0) return;
+            out << frame << ":" << layer->getPlayer()->position.x << "," << layer->getPlayer()->position.y << ","
+                << layer->getPositionX() << ";";
+        };
+    };
+    const char* script = "seed 5\n0 R\n30 RJ\n45 R\n70 RJF\n80 L\n120 LR\n130 R\n";
+    std::ostringstream first, second;
+    HeadlessReport a = play("pit.tmx", script, trace(first), 600);
+    HeadlessReport b = play("pit.tmx", script, trace(second), 600);
+    EXPECT_EQ(a.result, b.result);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_FALSE(first.str().empty());
+    EXPECT_EQ(first.str(), second.str());
+}
