@@ -78,6 +78,9 @@ Level densestLevel() {
 
 // The game's resources and view as the program sets them up, and the level
 // running with its loop started.
+// Steps a dying hero may take before the game-over step (two seconds of fall and more).
+constexpr int kDeathSteps = 600;
+
 class LevelRun {
 public:
     LevelRun() {
@@ -114,6 +117,19 @@ public:
     bool steer() {
         Player* hero = layer->getPlayer();
         if (!hero) return false;
+        if (!playing()) {
+            // A fall or a hazard ended the run: let the death play out, then
+            // go on from the check point as the game-over panel's retry does.
+            for (int i = 0; i < kDeathSteps && layer->getPlayState() != GameLayer::PlayState::GAME_OVER; ++i)
+                layer->gameUpdate(kStep);
+            LevelData* data = LevelData::getInstance();
+            if (data->lives < 1) data->lives = 1;
+            data->loadDataAtCheckLastPoint();
+            layer->revive();
+            if (HUDNode* hud = layer->getHud()) hud->timeLeft = static_cast<float>(data->levelTime);
+            ++restarts;
+            return true;
+        }
         ++steps;
         if (steps % kJumpEverySteps == 0) layer->onButtonJumpTouched();
         if (steps % kJumpEverySteps == kJumpHeldSteps) layer->onButtonJumpReleased();
