@@ -1,5 +1,7 @@
 #include "tests/levels/LevelSources.h"
 
+#include "engine/base/AutoreleasePool.h"
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -37,6 +39,8 @@ const std::vector<LevelSource>& levelSources(const std::string& folder) {
         }
         all.push_back(std::move(s));
     }
+    // Only the cache's references remain, so the maps go with it at exit.
+    qe::AutoreleasePool::getInstance()->clear();
     return all;
 }
 
