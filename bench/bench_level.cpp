@@ -124,6 +124,7 @@ public:
                 layer->gameUpdate(kStep);
             LevelData* data = LevelData::getInstance();
             if (data->lives < 1) data->lives = 1;
+            if (hero->lives < 1) hero->lives = 1;  // a hero without lives takes no steps
             data->loadDataAtCheckLastPoint();
             layer->revive();
             if (HUDNode* hud = layer->getHud()) hud->timeLeft = static_cast<float>(data->levelTime);
