@@ -11,7 +11,9 @@ fi
 shots=$build/screenshots
 mkdir -p "$shots"
 echo "No display found: running the game headless; screenshots go to $shots"
-for frames in 30 120 240; do
+# The splash, then the world map; then the first level a few seconds in.
+for frames in 30 240; do
   "$build/desktop/quimbarra" --headless --frames "$frames" --screenshot "$shots/frame_$frames.png" "$@"
 done
+"$build/desktop/quimbarra" --headless --level 1 --frames 420 --screenshot "$shots/level1.png" "$@"
 echo "Wrote: $(ls "$shots" | tr '\n' ' ')"
