@@ -10,6 +10,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 shots=$build/screenshots
 mkdir -p "$shots"
+rm -f "$shots"/*.png
 echo "No display found: running the game headless; screenshots go to $shots"
 # The splash, then the world map; then the first level a few seconds in.
 for frames in 30 240; do
