@@ -91,6 +91,7 @@ TEST_F(ResultsTest, TheBannerRecordsTheStarsWhenItOpens) {
 
 struct NextCase {
     int world, stage, nextWorld, nextStage;
+    friend void PrintTo(const NextCase& c, std::ostream* os) { *os << c.world << "-" << c.stage; }
 };
 
 class NextLevelTest : public ResultsTest, public ::testing::WithParamInterface<NextCase> {};
@@ -125,6 +126,7 @@ struct ButtonCase {
     int collected, total;
     unsigned int stars;
     float buttonsAfter;  // seconds
+    friend void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.collected << "/" << c.total; }
 };
 
 class ButtonWaitTest : public ResultsTest, public ::testing::WithParamInterface<ButtonCase> {};
