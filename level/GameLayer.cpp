@@ -32,6 +32,8 @@
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
 #include "ui/BeginLevelBanner.h"
+#include "ui/GameOverNode.h"
+#include "ui/LevelCompleteBanner.h"
 #include "ui/HUDNode.h"
 
 #include <algorithm>
@@ -642,8 +644,7 @@ void GameLayer::runDeathSequence() {
 
 void GameLayer::onDeathJumpEnded() {
     playState = PlayState::GAME_OVER;
-    // The game-over pop-up (GameOverNode through showPopup, with revive()
-    // as its continue callback) opens here with the level's pop-ups.
+    if (GameOverNode* gameOver = showPopup<GameOverNode>()) gameOver->continueCallback = [this] { revive(); };
 }
 
 void GameLayer::revive() {
@@ -674,8 +675,7 @@ void GameLayer::completeLevel() {
     getEventDispatcher()->dispatchCustomEvent(EVENT_LEVEL_COMPLETED);
     stopScheduleGameUpdate();
     unschedule(kBannerCheckKey);
-    // The level-complete banner (LevelCompleteBanner through showPopup)
-    // opens here with the level's pop-ups.
+    showPopup<LevelCompleteBanner>();
 }
 
 // --- Buttons -----------------------------------------------------------------------

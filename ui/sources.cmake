@@ -8,4 +8,8 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/BoostItemUINode.cpp
   ${_dir}/HUDNode.cpp
   ${_dir}/NumberLabel.cpp
+  ${_dir}/ResultBoard.cpp
+  ${_dir}/LevelStarResultNode.cpp
+  ${_dir}/LevelCompleteBanner.cpp
+  ${_dir}/GameOverNode.cpp
 )
