@@ -8,4 +8,8 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/BoostItemUINode.cpp
   ${_dir}/HUDNode.cpp
   ${_dir}/NumberLabel.cpp
+  ${_dir}/PauseNode.cpp
+  ${_dir}/TutorialPopUp.cpp
+  ${_dir}/WatchVideoConfirmPopUp.cpp
+  ${_dir}/EffectGiftRewarded.cpp
 )
