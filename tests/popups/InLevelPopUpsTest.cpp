@@ -3,6 +3,7 @@
 #include "actors/TutorialPointSprite.h"
 #include "app/GameScene.h"
 #include "engine/2d/Sprite.h"
+#include "engine/renderer/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -11,6 +12,7 @@
 #include "ui/TutorialPopUp.h"
 #include "ui/WatchVideoConfirmPopUp.h"
 
+#include <filesystem>
 #include <functional>
 
 using namespace popuptest;
@@ -231,4 +233,17 @@ TEST_F(PopUpTest, TheGiftFadesAndRemovesItselfAfterAboutFourPointSevenSeconds) {
     EXPECT_LT(gift->getOpacity(), 255);
     step(60);
     for (qe::Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<EffectGiftRewarded*>(child), nullptr);
+}
+
+TEST_F(PopUpTest, ScreenshotsOfTheWatchVideoQuestionAndTheGift) {
+    const std::filesystem::path dir = std::filesystem::path(QB_TEST_OUTPUT) / "popups";
+    std::filesystem::create_directories(dir);
+    ASSERT_NE(playStarted(), nullptr);
+    ASSERT_NE(WatchVideoConfirmPopUp::show(100), nullptr);
+    step(kOpenedFrames);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (dir / "watch_video.png").string()));
+    qe::Director::getInstance()->getRunningScene()->getChildByName(NODE_WATCH_VIDEO_CONFIRM)->removeFromParent();
+    ASSERT_NE(EffectGiftRewarded::show(50), nullptr);
+    step(kOpenedFrames);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (dir / "gift.png").string()));
 }
