@@ -235,7 +235,7 @@ TEST_F(PopUpTest, TheGiftFadesAndRemovesItselfAfterAboutFourPointSevenSeconds) {
     for (qe::Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<EffectGiftRewarded*>(child), nullptr);
 }
 
-TEST_F(PopUpTest, ScreenshotsOfTheWatchVideoQuestionAndTheGift) {
+TEST_F(PopUpTest, ScreenshotsOfTheWatchVideoQuestionTheGiftAndTheTutorial) {
     const std::filesystem::path dir = std::filesystem::path(QB_TEST_OUTPUT) / "popups";
     std::filesystem::create_directories(dir);
     ASSERT_NE(playStarted(), nullptr);
@@ -246,4 +246,10 @@ TEST_F(PopUpTest, ScreenshotsOfTheWatchVideoQuestionAndTheGift) {
     ASSERT_NE(EffectGiftRewarded::show(50), nullptr);
     step(kOpenedFrames);
     EXPECT_TRUE(qe::captureFrameToPNG(view, (dir / "gift.png").string()));
+    LevelData::getInstance()->stage = 1;
+    TutorialPopUp* tutorial = TutorialPopUp::show();
+    ASSERT_NE(tutorial, nullptr);
+    qe::Director::getInstance()->getRunningScene()->addChild(tutorial, 99999);
+    step(kOpenedFrames);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (dir / "tutorial.png").string()));
 }
