@@ -87,9 +87,9 @@ TEST_F(PopUpTest, TheTutorialPictureExistsOnlyInStagesOneAndFourOfEveryWorld) {
 TEST_F(PopUpTest, TheTutorialPictureCoversTheScreenWithCloseAtItsCorner) {
     qe::Scene* scene = runEmptyScene();
     LevelData::getInstance()->reset(2, 4);
-    TutorialPopUp* popup = TutorialPopUp::show();
-    ASSERT_NE(popup, nullptr);
-    scene->addChild(popup);  // where the sign puts it: the scene's origin
+    qe::RefPtr<TutorialPopUp> popup = TutorialPopUp::show();  // held: checked after it leaves
+    ASSERT_TRUE(popup);
+    scene->addChild(popup.get());  // where the sign puts it: the scene's origin
     step(kOpenedFrames);
     EXPECT_EQ(centreOf(popup->getPicture()), qe::Vec2(kViewWidth * 0.5f, kViewHeight * 0.5f));
     const qe::Rect picture = popup->getPicture()->getBoundingBox();
