@@ -1,7 +1,9 @@
 #include "app/GameScene.h"
 
+#include "actors/TutorialPointSprite.h"
 #include "level/GameLayer.h"
 #include "toolkit/SoundManager.h"
+#include "ui/TutorialPopUp.h"
 
 GameScene* GameScene::create() {
     auto* scene = new GameScene();
@@ -10,6 +12,7 @@ GameScene* GameScene::create() {
 
 bool GameScene::init() {
     if (!Scene::init()) return false;
+    TutorialPointSprite::setPopUpMaker([]() -> qe::Node* { return TutorialPopUp::show(); });
     addChild(GameLayer::create());
     SoundManager* sound = SoundManager::getInstance();
     sound->stopBackgroundMusic();

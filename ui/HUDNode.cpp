@@ -17,9 +17,11 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "level/GameLayer.h"
 #include "level/LevelData.h"
+#include "toolkit/SoundManager.h"
 #include "toolkit/TimerHelper.h"
 #include "ui/BoostItemUINode.h"
 #include "ui/NumberLabel.h"
+#include "ui/PauseNode.h"
 
 #include <cstdio>
 
@@ -28,6 +30,8 @@ namespace {
 // Distances in device pixels (divided by the content scale factor).
 constexpr float kPauseRisePx = 1.f;
 constexpr float kRowBelowPausePx = 5.f;
+constexpr float kPausePopUpRisePx = 50.f;
+constexpr int kPausePopUpZ = 99999;
 constexpr float kFirstIndicatorGapPx = 15.f;
 constexpr float kIndicatorGapPx = 5.f;
 constexpr float kPanelGapPx = 15.f;
@@ -372,11 +376,16 @@ void HUDNode::onTouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event*)
 }
 
 bool HUDNode::openPausePopup() {
-    // The pause pop-up (PauseNode: sets pauseOpen, plays kPauseSound, sits
-    // at the window centre raised by 50 px on z 99999 of the HUD, clears
-    // pauseOpen when it leaves) opens here with the level's pop-ups; until
-    // it can be made the press does nothing.
-    return false;
+    if (pauseOpen) return false;
+    PauseNode* popup = PauseNode::create();
+    if (!popup) return false;
+    pauseOpen = true;
+    SoundManager::getInstance()->playSound(kPauseSound);
+    const qe::Size win = qe::Director::getInstance()->getWinSize();
+    popup->setPosition(win.width * 0.5f, win.height * 0.5f + px(kPausePopUpRisePx));
+    popup->setOnExitCallback([this] { pauseOpen = false; });
+    addChild(popup, kPausePopUpZ);
+    return true;
 }
 
 // --- Per frame and position --------------------------------------------------------

@@ -12,4 +12,8 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/LevelStarResultNode.cpp
   ${_dir}/LevelCompleteBanner.cpp
   ${_dir}/GameOverNode.cpp
+  ${_dir}/PauseNode.cpp
+  ${_dir}/TutorialPopUp.cpp
+  ${_dir}/WatchVideoConfirmPopUp.cpp
+  ${_dir}/EffectGiftRewarded.cpp
 )

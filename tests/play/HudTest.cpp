@@ -1,6 +1,7 @@
 #include "tests/play/PlayTestSupport.h"
 
 #include "actors/TouchSprite.h"
+#include "app/GameConstants.h"
 #include "data/ControlButtonLayout.h"
 #include "data/UserData.h"
 #include "engine/2d/Sprite.h"
@@ -187,10 +188,11 @@ TEST_F(HudTest, ThrowingAgainNeedsTheThrowFingerLiftedAndPutDown) {
     EXPECT_TRUE(hud->fireHeld);
 }
 
-// No pause pop-up can be made yet: the press changes nothing.
-TEST_F(HudTest, PausePressWithoutAPopupDoesNothing) {
+// The press opens the pause pop-up on the HUD and makes no button call.
+TEST_F(HudTest, PausePressOpensThePausePopUp) {
     down(1, at(HUDNode::BUTTON_PAUSE));
-    EXPECT_FALSE(hud->pauseOpen);
+    EXPECT_TRUE(hud->pauseOpen);
+    EXPECT_NE(hud->getChildByName(NODE_PAUSE), nullptr);
     EXPECT_EQ(takeCalls(), Calls{});
 }
 
