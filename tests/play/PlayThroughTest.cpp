@@ -6,13 +6,17 @@
 #include "engine/2d/Director.h"
 #include "engine/platform/EngineServices.h"
 #include "engine/platform/FileUtils.h"
+#include "data/UserData.h"
 #include "level/GameLayer.h"
+#include "engine/ui/MenuItem.h"
+#include "ui/LevelCompleteBanner.h"
 #include "level/LevelData.h"
 #include "map/TiledMap.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -41,13 +45,13 @@ protected:
     void TearDown() override { GameLayer::setMapFileOverride(""); }
 
     HeadlessReport play(const std::string& level, const std::string& script, const FrameObserver& observer = nullptr,
-                        int frames = kFrameLimit) {
+                        int frames = kFrameLimit, bool untilEnd = true) {
         Replay replay;
         std::string error;
         EXPECT_TRUE(parseReplay(script, replay, error)) << error;
         Options options;
         options.headless = true;
-        options.untilEnd = true;
+        options.untilEnd = untilEnd;
         options.frames = frames;
         options.framesGiven = true;
         options.seed = replay.seed;
@@ -166,4 +170,49 @@ TEST_F(PlayThroughTest, AReplayPlaysTheSameEveryTime) {
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_FALSE(first.str().empty());
     EXPECT_EQ(first.str(), second.str());
+}
+
+namespace {
+
+template <typename T>
+T* findInScene() {
+    qe::Node* root = qe::Director::getInstance()->getRunningScene();
+    std::function<T*(qe::Node*)> walk = [&](qe::Node* n) -> T* {
+        if (!n) return nullptr;
+        if (auto* t = dynamic_cast<T*>(n)) return t;
+        for (qe::Node* child : n->getChildren())
+            if (T* found = walk(child)) return found;
+        return nullptr;
+    };
+    return walk(root);
+}
+
+} // namespace
+
+// The loop of play: the goal opens the level-complete banner, which records
+// the stars and unlocks the next stage; "next" opens that stage; the progress
+// is on disk, so a restart of the program finds it.
+TEST_F(PlayThroughTest, AFinishedLevelStoresItsStarsAndNextOpensTheNextStage) {
+    bool pressedNext = false;
+    int stageAfterNext = 0;
+    auto observe = [&](int, int) {
+        if (pressedNext) {
+            if (!stageAfterNext && findGameLayer()) stageAfterNext = LevelData::getInstance()->stage;
+            return;
+        }
+        LevelCompleteBanner* banner = findInScene<LevelCompleteBanner>();
+        if (!banner || !banner->getNextButton() || !banner->getNextButton()->isEnabled()) return;
+        pressedNext = true;
+        banner->onBtnNextTouched(banner->getNextButton());
+    };
+    play("flat.tmx", "0 R\n", observe, 1200, false);
+    ASSERT_TRUE(pressedNext) << "the banner's buttons never woke";
+    EXPECT_EQ(stageAfterNext, 2);
+    UserData* user = UserData::getInstance();
+    // 4 of 19 coins: one star.
+    EXPECT_EQ(user->getStageStar(1), 1);
+    EXPECT_TRUE(user->isStageUnlocked(2));
+    UserData::reloadForTesting();  // as a restarted program reads the save files
+    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 1);
+    EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
 }
