@@ -665,6 +665,9 @@ void GameLayer::revive() {
     player->setOpacity(255);
     player->setColor(qe::Color3B::WHITE);
     player->syncPosition();
+    // The level state was just restored from the check point; the HUD keeps
+    // its own clock and would otherwise write the time of the fall back.
+    if (hud) hud->initLevelData();
     beginScheduleGameUpdate();
 }
 

@@ -9,6 +9,7 @@
 #include "data/UserData.h"
 #include "level/GameLayer.h"
 #include "engine/ui/MenuItem.h"
+#include "ui/HUDNode.h"
 #include "ui/LevelCompleteBanner.h"
 #include "level/LevelData.h"
 #include "map/TiledMap.h"
@@ -97,6 +98,7 @@ TEST_F(PlayThroughTest, APitKillsAndAReviveStartsAtTheCheckPoint) {
     float checkX = 0.f, checkTop = 0.f;
     qe::Vec2 afterRevive;
     bool standingAgain = false;
+    float hudTimeAfterRevive = -1.f, restoredTime = -2.f, timeAtDeath = -3.f;
     auto observe = [&](int frame, int) {
         GameLayer* layer = findGameLayer();
         if (!layer || !layer->getPlayer()) return;
@@ -107,10 +109,13 @@ TEST_F(PlayThroughTest, APitKillsAndAReviveStartsAtTheCheckPoint) {
             ASSERT_NE(hero->lastSavePoint, nullptr);
             checkX = hero->lastSavePoint->getPositionX();
             checkTop = hero->lastSavePoint->getBoundingBox().getMaxY();
+            timeAtDeath = layer->getHud()->timeLeft;
             LevelData::getInstance()->loadDataAtCheckLastPoint();
             layer->revive();
             ++revived;
             afterRevive = hero->position;
+            restoredTime = static_cast<float>(LevelData::getInstance()->timeRemaining);
+            hudTimeAfterRevive = layer->getHud()->timeLeft;
             return;
         }
         if (revived == 1 && !hero->dead && hero->grounded) standingAgain = true;
@@ -122,6 +127,9 @@ TEST_F(PlayThroughTest, APitKillsAndAReviveStartsAtTheCheckPoint) {
     EXPECT_FLOAT_EQ(afterRevive.x, checkX);
     EXPECT_FLOAT_EQ(afterRevive.y, checkTop + 7.5f);
     EXPECT_TRUE(standingAgain);
+    // The clock goes back to the check point's time, not the time at the fall.
+    EXPECT_GT(restoredTime, timeAtDeath);
+    EXPECT_FLOAT_EQ(hudTimeAfterRevive, restoredTime);
     // Still holding right, he runs into the pit again.
     EXPECT_EQ(report.outcome, Outcome::DIED);
     EXPECT_EQ(LevelData::getInstance()->lives, 1);
