@@ -105,13 +105,7 @@ bool Player::init(float x, float y, float w, float h, float insetLeft_, float in
     for (int i = 0; i < int(runFrames.size()); ++i) runFrames[size_t(i)] = retainedFrame(kRunFramePattern, i + 1);
     jumpFrame = qe::SpriteFrameCache::getInstance()->getSpriteFrameByName(kJumpFrame);
     if (jumpFrame) jumpFrame->retain();
-    position.set(x, y);
-    size.setSize(w, h);
-    insetLeft = insetLeft_;
-    insetRight = insetRight_;
-    insetTop = insetTop_;
-    baseInsetTop = insetTop_;
-    insetBottom = insetBottom_;
+    initialize(x, y, w, h, insetLeft_, insetRight_, insetTop_, insetBottom_);
     tileSize = tileSize_;
     mapRows = rows;
     mapCols = cols;
