@@ -15,6 +15,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/SavePointSprite.cpp
   ${_dir}/SpringSprite.cpp
   ${_dir}/StaticEnemy.cpp
+  ${_dir}/StaticItemSprite.cpp
   ${_dir}/StaticObject.cpp
   ${_dir}/TouchSprite.cpp
   ${_dir}/TutorialPointSprite.cpp
