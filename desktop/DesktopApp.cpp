@@ -249,12 +249,13 @@ int runWindowed(const Options& options, const Launcher& launch) {
         if (loop.quit) break;
         if (director->isAnimating()) {
             int playFrame = clock.beforeFrame();
-            clock.hold(controls.held());
+            const PadState held = controls.takeFrameState();
+            clock.hold(held);
             if (playFrame >= 0 && !recordingDone) {
                 if (playFrame < lastRecorded) {
                     recordingDone = true;
                 } else {
-                    recorder.record(playFrame, controls.held());
+                    recorder.record(playFrame, held);
                     lastRecorded = playFrame;
                 }
             }
