@@ -1,6 +1,7 @@
 # Sources of actors/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/Bullet.cpp
   ${_dir}/CollidableTileList.cpp
   ${_dir}/Collision.cpp
   ${_dir}/CollisionFlags.cpp

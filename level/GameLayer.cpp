@@ -1,5 +1,6 @@
 #include "level/GameLayer.h"
 
+#include "actors/Bullet.h"
 #include "actors/DecorationSprite.h"
 #include "actors/EndPointSprite.h"
 #include "actors/Enemy.h"
@@ -70,6 +71,7 @@ constexpr float kPlatformAreaHeightInWidths = 5.f;
 
 // Projectile pool: half as many again as the level's ammunition.
 constexpr float kBulletPoolShare = 1.5f;
+constexpr int kBulletZ = GameLayer::Z_HERO + 1;
 
 constexpr int kTreasureCoins = 15;
 constexpr int kFirstPlatformId = 136;
@@ -428,11 +430,25 @@ void GameLayer::createPlatforms() {
 }
 
 void GameLayer::initBullets() {
-    // Sized from the level's ammunition so that firing normally allocates
-    // nothing; the pool of Bullet objects (each at the hero's z + 1) joins
-    // here with the projectiles.
+    // Sized from the level's ammunition so that firing normally allocates nothing.
     const int poolSize = hud ? static_cast<int>(UserData::getInstance()->playerBulletForCurrentLevel() * kBulletPoolShare) : 0;
-    (void)poolSize;
+    bullets.reserve(static_cast<size_t>(poolSize));
+    for (int i = 0; i < poolSize; ++i) {
+        Bullet* bullet = addBullet();
+        if (!bullet) break;
+        bullet->unuse();
+    }
+}
+
+Bullet* GameLayer::addBullet() {
+    if (!tiledMap) return nullptr;
+    // The map's tile height and width are handed over in this order.
+    Bullet* bullet = Bullet::create(static_cast<float>(tiledMap->getCols()), static_cast<float>(tiledMap->getRows()),
+                                    tiledMap->getTileHeight(), tiledMap->getTileWidth());
+    if (!bullet) return nullptr;
+    addChild(bullet, kBulletZ);
+    bullets.push_back(bullet);
+    return bullet;
 }
 
 // --- Pop-ups ---------------------------------------------------------------------
@@ -568,9 +584,11 @@ void GameLayer::updatePlatforms(float dt) {
     }
 }
 
-void GameLayer::updateBullets(float) {
-    // Every projectile in use steps here against the ground, the masks and
-    // all enemies (not only those in view), with the projectiles.
+void GameLayer::updateBullets(float dt) {
+    // Projectiles see all enemies, not only those in view.
+    TiledLayer* ground = tiledMap->getGroundLayer();
+    for (Bullet* bullet : bullets)
+        if (bullet->inFlight) bullet->update(dt, ground, tiledMap->getMaskLayers(), enemies, staticEnemies);
 }
 
 void GameLayer::updateSprings(float dt) {
@@ -687,8 +705,10 @@ void GameLayer::onButtonFireTouched() {
     LevelData* level = LevelData::getInstance();
     if (level->bullets <= 0) return;
     level->decreaseBullet();
-    // The first free projectile of the pool (or a new one at the hero's
-    // z + 1) is launched from the hero here (Bullet::reuse).
+    auto free = std::find_if(bullets.begin(), bullets.end(),
+                             [](Bullet* bullet) { return !bullet->inFlight && !bullet->isVisible(); });
+    Bullet* bullet = free != bullets.end() ? *free : addBullet();
+    if (bullet) bullet->reuse(player);
 }
 
 void GameLayer::onButtonJumpTouched() {

@@ -23,6 +23,7 @@ class EventCustom;
 class Node;
 } // namespace qe
 
+class Bullet;
 class Enemy;
 class HUDNode;
 class MovingItemSprite;
@@ -112,6 +113,7 @@ public:
     const qe::Vec2& getGravity() const { return gravity; }
     const qe::Size& getViewSize() const { return viewSize; }
     const std::vector<SpringSprite*>& getSprings() const { return springs; }
+    const std::vector<Bullet*>& getBullets() const { return bullets; }
     const qe::Vector<Platform*>& getPlatforms() const { return platforms; }
     const qe::Vector<Enemy*>& getEnemies() const { return enemies; }
     const qe::Vector<StaticEnemy*>& getStaticEnemies() const { return staticEnemies; }
@@ -144,6 +146,8 @@ protected:
     void createEnemies();
     void createPlatforms();
     void initBullets();
+    // A new pooled projectile at the hero's z + 1; null without a map or its picture.
+    Bullet* addBullet();
     void createStaticEnemy(int id, const qe::Vec2& position, bool isSpike, const std::string& image,
                            std::vector<qe::Node*>& maskable);
     void createHero();
@@ -198,8 +202,8 @@ protected:
     qe::Vector<StaticEnemy*> staticEnemiesInView;
     qe::Vector<Platform*> platforms;
     qe::Vector<Platform*> platformsInView;
-    // The placed items (staticItems, staticItemsInView) and the projectile
-    // pool (bullets) join here with their actor classes.
+    // The placed items (staticItems, staticItemsInView) join here with their actor classes.
+    std::vector<Bullet*> bullets;  // children; the projectile pool
     std::vector<SpringSprite*> springs;  // children
 
     PlayState playState = PlayState::BUILDING;
