@@ -1,12 +1,14 @@
 // Levels played through the director's loop with a boost on the hero's way.
-// The placed items are still null here, so what is checked is what the
-// boost does to the item layer and the hero; the items' own flight and
-// fall are the items' checks.
+// What is checked is what the boost does to the item layer and the hero;
+// the items' own flight and fall belong to the items' checks.
 
 #include "tests/boosts/BoostFixture.h"
 
 #include "boost/BoostMagnetComp.h"
+#include "boost/BoostMoveSpeedComp.h"
 #include "boost/BoostWeightComp.h"
+
+#include <algorithm>
 
 using namespace boosttest;
 
@@ -64,4 +66,25 @@ TEST_F(BoostPlayTest, WeightDropsTheCoinsAndHangsOverTheRunningHero) {
     step(300);
     EXPECT_FALSE(weight->isEnabled());
     EXPECT_EQ(weight->getWeightSprite(), nullptr);
+}
+
+// The hero's own step applies the multiplier: he runs up to 1.5 times his
+// limit while the shoes last, and is back at the limit the step they end.
+TEST_F(BoostPlayTest, SpeedShoesLetTheHeroRunFasterForFiveSeconds) {
+    BoostMoveSpeedComp* shoes = runIntoBoost<BoostMoveSpeedComp>("speed_walk.tmx");
+    ASSERT_NE(shoes, nullptr);
+    const float limit = hero->maxRunSpeed;
+    float fastest = 0.f;
+    int onSteps = 0;
+    while (shoes->isEnabled() && onSteps < 400) {
+        step(1);
+        ++onSteps;
+        fastest = std::max(fastest, hero->velocity.x);
+    }
+    EXPECT_FLOAT_EQ(fastest, 1.5f * limit);
+    EXPECT_NEAR(onSteps, 300, 2);
+    EXPECT_LE(hero->velocity.x, limit);
+    step(30);
+    EXPECT_FLOAT_EQ(hero->velocity.x, limit);
+    EXPECT_FALSE(hero->dead);
 }
