@@ -12,7 +12,7 @@ class Player;
 
 class PlayerBoostComp : public qe::Component {
 public:
-    // Finds the hero among the owners (null for any other node), then reset().
+    // The owner as the hero (null for any other node), then reset().
     void onAdd() override;
     // Restarts the duration (derived boosts set timeLeft first) and switches on.
     virtual void reset();
@@ -21,8 +21,8 @@ public:
     // The engine's flag, then the effect switched on or off.
     void setEnabled(bool enabled) override;
 
-    float timeLeft = 0.f;     // seconds
-    Player* hero = nullptr;   // the owner, not owned
+    float timeLeft = 0.f;    // seconds
+    Player* hero = nullptr;  // the owner, not owned
 
 protected:
     PlayerBoostComp() = default;
