@@ -24,10 +24,10 @@ public:
     void onExitGameViewArea() override;
 
     // Starts flying to the hero, who eats the item on arrival.
-    void moveToPlayerByMagnet(Player* hero);
+    virtual void moveToPlayerByMagnet(Player* hero);
     void scheduleMoveToPlayer(float dt);
     // Replaces the item by a falling one in the game layer.
-    void changeToMovingItemSprite();
+    virtual void changeToMovingItemSprite();
 
     int column = 0;
     int row = 0;

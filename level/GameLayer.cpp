@@ -182,16 +182,6 @@ void GameLayer::installActorHooks() {
     EndPointSprite::setLevelCompletion([](GameLayer* layer) {
         if (layer) layer->levelCompleted = true;
     });
-    Player::setBoostIndicator([](HUDNode* indicators, int itemType) {
-        if (!indicators) return;
-        switch (itemType) {
-        case ITEM_SHIELD: indicators->showEnabledBoostShield(); break;
-        case ITEM_MAGNET: indicators->showEnabledBoostManget(); break;
-        case ITEM_SPEEDUP_SHOES: indicators->showEnabledBoostMoveSpeed(); break;
-        case ITEM_SPRING_SHOES: indicators->showEnabledBoostJumpHigh(); break;
-        default: break;
-        }
-    });
 }
 
 void GameLayer::createHero() {

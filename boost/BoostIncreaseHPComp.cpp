@@ -1,0 +1,3 @@
+#include "boost/BoostIncreaseHPComp.h"
+
+BoostIncreaseHPComp* BoostIncreaseHPComp::create() { return createNamed(new BoostIncreaseHPComp(), COMPONENT_NAME); }
