@@ -75,7 +75,7 @@ public:
 
     // --- Power-ups -----------------------------------------------------------------
     // Resets the component of that name when it is a T, else adds a new T;
-    // plays the pick-up sound either way. The boost classes are in boost/.
+    // plays the pick-up sound either way.
     template <typename T>
     void addBoostComp(const std::string& name);
     // Adds to the sprite and stops its own per-frame update: components run

@@ -4,9 +4,9 @@
 
 #include "tests/boosts/BoostFixture.h"
 
-#include "boost/BoostMagnetComp.h"
-#include "boost/BoostMoveSpeedComp.h"
-#include "boost/BoostWeightComp.h"
+#include "actors/BoostMagnetComp.h"
+#include "actors/BoostMoveSpeedComp.h"
+#include "actors/BoostWeightComp.h"
 
 #include <algorithm>
 

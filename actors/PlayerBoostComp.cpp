@@ -1,4 +1,4 @@
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 
 #include "actors/Player.h"
 #include "engine/2d/Director.h"

@@ -2,7 +2,7 @@
 // Marks the pick-up of a projectile item for a single step: switched on by
 // the pick-up, off again at its first update (it has no duration).
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 
 class BoostIncreaseBulletComp : public PlayerBoostComp {
 public:

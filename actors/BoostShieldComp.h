@@ -5,7 +5,7 @@
 // protection (Player::shieldTime) is not renewed, so the flashing may
 // outlast it.
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 
 class BoostShieldComp : public PlayerBoostComp {
 public:

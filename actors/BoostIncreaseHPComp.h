@@ -2,7 +2,7 @@
 // Marks the pick-up of an extra life item for a single step: switched on by
 // the pick-up, off again at its first update (it has no duration).
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 
 class BoostIncreaseHPComp : public PlayerBoostComp {
 public:

@@ -1,8 +1,8 @@
-#include "boost/BoostMagnetComp.h"
+#include "actors/BoostMagnetComp.h"
 
 #include "actors/Player.h"
 #include "actors/StaticItemSprite.h"
-#include "boost/ItemSweep.h"
+#include "actors/ItemSweep.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
 #include "engine/actions/ActionColor.h"

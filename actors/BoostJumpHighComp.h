@@ -2,7 +2,7 @@
 // Spring shoes: the hero's vertical speed limit rises 1.28 times for the
 // upgraded duration. Switching off cuts a faster rise or fall at once.
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 
 class BoostJumpHighComp : public PlayerBoostComp {
 public:

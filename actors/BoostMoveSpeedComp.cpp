@@ -1,7 +1,7 @@
-#include "boost/BoostMoveSpeedComp.h"
+#include "actors/BoostMoveSpeedComp.h"
 
 #include "actors/Player.h"
-#include "boost/SpeedLimits.h"
+#include "actors/SpeedLimits.h"
 #include "data/UserData.h"
 
 BoostMoveSpeedComp* BoostMoveSpeedComp::create() { return createNamed(new BoostMoveSpeedComp(), COMPONENT_NAME); }

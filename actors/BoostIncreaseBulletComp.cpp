@@ -1,3 +1,3 @@
-#include "boost/BoostIncreaseBulletComp.h"
+#include "actors/BoostIncreaseBulletComp.h"
 
 BoostIncreaseBulletComp* BoostIncreaseBulletComp::create() { return createNamed(new BoostIncreaseBulletComp(), COMPONENT_NAME); }

@@ -2,7 +2,7 @@
 // Speed shoes: the hero runs 1.5 times as fast for the upgraded duration.
 // Switching off cuts a speed above the normal limit at once.
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 
 class BoostMoveSpeedComp : public PlayerBoostComp {
 public:

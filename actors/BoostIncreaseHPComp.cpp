@@ -1,3 +1,3 @@
-#include "boost/BoostIncreaseHPComp.h"
+#include "actors/BoostIncreaseHPComp.h"
 
 BoostIncreaseHPComp* BoostIncreaseHPComp::create() { return createNamed(new BoostIncreaseHPComp(), COMPONENT_NAME); }

@@ -1,4 +1,4 @@
-#include "boost/SpeedLimits.h"
+#include "actors/SpeedLimits.h"
 
 #include "actors/Player.h"
 

@@ -1,8 +1,8 @@
-#include "boost/BoostWeightComp.h"
+#include "actors/BoostWeightComp.h"
 
 #include "actors/Player.h"
 #include "actors/StaticItemSprite.h"
-#include "boost/ItemSweep.h"
+#include "actors/ItemSweep.h"
 #include "engine/2d/Director.h"
 #include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionInterval.h"

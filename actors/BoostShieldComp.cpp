@@ -1,4 +1,4 @@
-#include "boost/BoostShieldComp.h"
+#include "actors/BoostShieldComp.h"
 
 #include "actors/Player.h"
 #include "data/UserData.h"

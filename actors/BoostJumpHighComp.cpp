@@ -1,7 +1,7 @@
-#include "boost/BoostJumpHighComp.h"
+#include "actors/BoostJumpHighComp.h"
 
 #include "actors/Player.h"
-#include "boost/SpeedLimits.h"
+#include "actors/SpeedLimits.h"
 #include "data/UserData.h"
 
 BoostJumpHighComp* BoostJumpHighComp::create() { return createNamed(new BoostJumpHighComp(), COMPONENT_NAME); }

@@ -1,4 +1,4 @@
-#include "boost/ItemSweep.h"
+#include "actors/ItemSweep.h"
 
 #include "actors/Player.h"
 #include "actors/StaticItemSprite.h"

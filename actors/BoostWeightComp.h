@@ -4,7 +4,7 @@
 // its place as a falling item. A weight hangs over the hero's head and a
 // second picture of it bobs 10 / scale points above and below.
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Ref.h"
 

@@ -4,7 +4,7 @@
 // on arrival. Items hidden in a block wait until the block is smashed. A
 // pulsing, turning aura follows the hero meanwhile.
 
-#include "boost/PlayerBoostComp.h"
+#include "actors/PlayerBoostComp.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Ref.h"
 
