@@ -13,6 +13,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/Platform.cpp
   ${_dir}/Player.cpp
   ${_dir}/SavePointSprite.cpp
+  ${_dir}/SpiderWeb.cpp
   ${_dir}/SpringSprite.cpp
   ${_dir}/StaticEnemy.cpp
   ${_dir}/StaticItemSprite.cpp
