@@ -78,7 +78,7 @@ const Kind* kindOf(int type) {
 
 } // namespace
 
-StaticEnemy::~StaticEnemy() = default;
+StaticEnemy::~StaticEnemy() { qe::releaseAndNull(web); }
 
 bool StaticEnemy::isStaticEnemy(int gid) { return kindOf(gid) != nullptr; }
 
@@ -255,11 +255,17 @@ void StaticEnemy::doDeadAnimation() {
     runAction(qe::Sequence::create(fall, qe::RemoveSelf::create(true), nullptr));
 }
 
+void StaticEnemy::attachWeb(SpiderWeb* thread) {
+    if (web) removeObserver(web);
+    qe::setRetained(web, thread);
+    if (web) registerObserver(web);
+}
+
 void StaticEnemy::removeFromParentAndCleanup(bool cleanup) {
     if (web) {
         removeObserver(web);
         web->removeFromParentAndCleanup(cleanup);
-        web = nullptr;
+        qe::releaseAndNull(web);
     }
     qe::Sprite::removeFromParentAndCleanup(cleanup);
 }

@@ -70,6 +70,8 @@ public:
     bool addComponent(qe::Component* component) override;
     void updateComponents(const float& dt);
 
+    // Hangs the spider's thread on it: kept (retained) and told every move.
+    void attachWeb(SpiderWeb* thread);
     // Takes the web with it.
     void removeFromParentAndCleanup(bool cleanup) override;
 
@@ -93,7 +95,7 @@ public:
     float baseY = 0.f;        // the riser's lowest y
     float reach = 0.f;        // points; a growing spike's visible length, else the picture's height
     qe::Rect textureRect;     // the whole picture, as initialised
-    SpiderWeb* web = nullptr;  // the spider's thread, a sibling node; not owned
+    SpiderWeb* web = nullptr;  // the spider's thread, a sibling node; retained
 
 protected:
     StaticEnemy() = default;

@@ -333,8 +333,7 @@ void GameLayer::createStaticEnemy(int id, const qe::Vec2& position, bool isSpike
             web->setAnchorPoint(qe::Vec2::ANCHOR_MIDDLE_TOP);
             web->setPosition(box.getMidX(), box.getMaxY() - scaled(kWebBelowSpiderTop));
             addChild(web, Z_ACTOR - 1);
-            enemy->web = web;
-            enemy->registerObserver(web);
+            enemy->attachWeb(web);
             maskable.push_back(web);
         }
     } else if (id == kWallEnemyId) {

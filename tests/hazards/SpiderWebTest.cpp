@@ -25,8 +25,7 @@ protected:
         web->setPosition(box.getMidX(), box.getMaxY() - 10.f / kScale);
         parent->addChild(web.get());
         parent->addChild(spider.get());
-        spider->web = web.get();
-        spider->registerObserver(web.get());
+        spider->attachWeb(web.get());
         spider->syncPosition();
     }
 

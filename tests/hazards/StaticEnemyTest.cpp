@@ -92,6 +92,19 @@ TEST_F(StaticEnemyTest, ANeverSeenHazardDoesNotMove) {
     EXPECT_EQ(riser->frameMillis, 0);
 }
 
+TEST_F(StaticEnemyTest, HurtKillsItAndRemembersWhetherByAProjectile) {
+    for (bool byBullet : {false, true}) {
+        qe::RefPtr<StaticEnemy> spider = activeHazard(STATIC_SPIDER, 27.f, 108.f);
+        ASSERT_TRUE(spider);
+        spider->hurt(byBullet);
+        EXPECT_TRUE(spider->dead);
+        EXPECT_EQ(spider->killedByBullet, byBullet);
+        // Dead, it no longer moves.
+        spider->update(kStep, nullptr);
+        EXPECT_FLOAT_EQ(spider->position.y, 108.f) << byBullet;
+    }
+}
+
 // --- The riser -------------------------------------------------------------------------
 
 // The pauses of a trace of y: each run of two or more equal values, with its length.
