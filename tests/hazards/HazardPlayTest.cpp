@@ -84,7 +84,8 @@ TEST_F(HazardPlayTest, StompingTheSpiderKillsIt) {
     EXPECT_FALSE(spider->killedByBullet);
     EXPECT_EQ(hero->invulnerableTime, 0);
     EXPECT_EQ(LevelData::getInstance()->lives, 3);
-    EXPECT_GT(hero->velocity.y, 0.f);  // bounced
+    EXPECT_GT(hero->velocity.y, 0.f);  // bounced off it
+    EXPECT_FLOAT_EQ(hero->velocity.y, float(2.0 * double(hero->jumpAccel)));
     step(1);
     EXPECT_TRUE(spider->removed);
     EXPECT_TRUE(layer->getStaticEnemies().empty());
