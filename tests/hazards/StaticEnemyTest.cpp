@@ -92,6 +92,23 @@ TEST_F(StaticEnemyTest, ANeverSeenHazardDoesNotMove) {
     EXPECT_EQ(riser->frameMillis, 0);
 }
 
+// Only the gear turns: a full turn every five seconds, for ever.
+TEST_F(StaticEnemyTest, TheGearTurnsOnceEveryFiveSeconds) {
+    qe::Scene* scene = qe::Scene::create();
+    qe::RefPtr<StaticEnemy> gear = activeHazard(STATIC_GEAR, 270.f, 54.f);
+    qe::RefPtr<StaticEnemy> spike = activeHazard(STATIC_SPIKE, 27.f, 54.f);
+    ASSERT_TRUE(gear && spike);
+    scene->addChild(gear.get());
+    scene->addChild(spike.get());
+    qe::Director::getInstance()->runWithScene(scene);
+    step(60);
+    EXPECT_NEAR(gear->getRotation(), 72.f, 2.f);
+    step(6 * 60);
+    EXPECT_NEAR(std::fmod(gear->getRotation(), 360.f), 7 * 72.f - 360.f, 4.f);
+    EXPECT_EQ(spike->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(spike->getRotation(), 0.f);
+}
+
 TEST_F(StaticEnemyTest, HurtKillsItAndRemembersWhetherByAProjectile) {
     for (bool byBullet : {false, true}) {
         qe::RefPtr<StaticEnemy> spider = activeHazard(STATIC_SPIDER, 27.f, 108.f);
