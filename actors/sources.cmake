@@ -24,6 +24,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/PlayerBoostComp.cpp
   ${_dir}/SavePointSprite.cpp
   ${_dir}/SpeedLimits.cpp
+  ${_dir}/SpiderWeb.cpp
   ${_dir}/SpringSprite.cpp
   ${_dir}/StaticEnemy.cpp
   ${_dir}/StaticItemSprite.cpp

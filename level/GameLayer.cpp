@@ -8,6 +8,7 @@
 #include "actors/Platform.h"
 #include "actors/Player.h"
 #include "actors/SavePointSprite.h"
+#include "actors/SpiderWeb.h"
 #include "actors/SpringSprite.h"
 #include "actors/StaticEnemy.h"
 #include "actors/TutorialPointSprite.h"
@@ -318,9 +319,15 @@ void GameLayer::createStaticEnemy(int id, const qe::Vec2& position, bool isSpike
     if (maskAt(tiledMap->coordForPosition(position))) enemy->alwaysActive = true;
     maskable.push_back(enemy);
     if (id == kSpiderId) {
-        // The spider's web (SpiderWeb: middle-top at the box's middle x,
-        // 10 / scale below its top, z one below the walkers, observing the
-        // spider) joins here with the hazards.
+        constexpr float kWebBelowSpiderTop = 10.f;  // design points
+        if (SpiderWeb* web = SpiderWeb::create(enemy)) {
+            const qe::Rect box = enemy->getBoundingBox();
+            web->setAnchorPoint(qe::Vec2::ANCHOR_MIDDLE_TOP);
+            web->setPosition(box.getMidX(), box.getMaxY() - scaled(kWebBelowSpiderTop));
+            addChild(web, Z_ACTOR - 1);
+            enemy->attachWeb(web);
+            maskable.push_back(web);
+        }
     } else if (id == kWallEnemyId) {
         enemy->position.x += scaled(kWallEnemyShift);
         enemy->syncPosition();
