@@ -1,6 +1,7 @@
 #include "tests/play/PlayTestSupport.h"
 
 #include "actors/Platform.h"
+#include "engine/2d/SpriteFrameCache.h"
 
 using namespace playtest;
 
@@ -83,4 +84,50 @@ TEST_F(PlatformRideTest, ARideCarriesTheHeroOverThePitToTheFarSide) {
     }
     EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::COMPLETED);
     EXPECT_EQ(LevelData::getInstance()->lives, 3);
+}
+
+// A breaking ledge over a pit: the hero lands on it, it breaks on the 42nd
+// step he stood on it (0.7 s), its halves fall in the layer and the game
+// layer drops it. It still holds him in the step it breaks and in the next,
+// whose view list was taken before the layer dropped it; then he falls.
+TEST_F(PlatformRideTest, ABreakingLedgeDropsTheHeroIntoThePit) {
+    GameLayer* layer = playPlatformLevel("break.tmx");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getPlatforms().size(), 1u);
+    qe::RefPtr<Platform> p = layer->getPlatforms().at(0);
+    EXPECT_EQ(p->platformType, 136);
+    for (int i = 0; i < kBannerFrames && !layer->hasPlayStarted(); ++i) step(1);
+    Player* hero = layer->getPlayer();
+
+    int landed = -1, broke = -1, lastCarried = -1;
+    for (int frame = 0; frame < 200 && layer->getPlayState() == GameLayer::PlayState::PLAYING; ++frame) {
+        step(1);
+        if (hero->onPlatform) {
+            if (landed < 0) landed = frame;
+            lastCarried = frame;
+        }
+        if (p->removed && broke < 0) {
+            broke = frame;
+            EXPECT_EQ(p->getParent(), nullptr);
+            int halves = 0;
+            for (qe::Node* child : layer->getChildren()) {
+                auto* sprite = dynamic_cast<qe::Sprite*>(child);
+                if (!sprite || child->getLocalZOrder() != GameLayer::Z_PLATFORM) continue;
+                for (const char* frameName : {"images/platforms/platform_broken_left.png",
+                                              "images/platforms/platform_broken_right.png"})
+                    if (sprite->isFrameDisplayed(
+                            qe::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)))
+                        ++halves;
+            }
+            EXPECT_EQ(halves, 2);
+        }
+        if (broke >= 0 && frame == broke + 1) {
+            EXPECT_TRUE(layer->getPlatforms().empty());
+        }
+    }
+    ASSERT_GE(landed, 0);
+    EXPECT_EQ(broke, landed + 42);
+    EXPECT_EQ(lastCarried, broke + 1);
+    EXPECT_TRUE(hero->dead);
+    EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::DYING);
 }
