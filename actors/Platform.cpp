@@ -221,6 +221,9 @@ void Platform::broken() {
                   -1.f);
     }
     setVisible(false);
+    // Kept to the end of the frame: the step that broke it is still running.
+    retain();
+    autorelease();
     removeFromParentAndCleanup(true);
 }
 

@@ -131,3 +131,32 @@ TEST_F(PlatformRideTest, ABreakingLedgeDropsTheHeroIntoThePit) {
     EXPECT_TRUE(hero->dead);
     EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::DYING);
 }
+
+// A hiding ledge over a pit: it holds the hero while it shakes and fades
+// (1.38 s after he landed), lets him fall through when it stops being solid,
+// and stays in the level.
+TEST_F(PlatformRideTest, AHidingLedgeLetsTheHeroFallThroughWhileNotSolid) {
+    GameLayer* layer = playPlatformLevel("hide.tmx");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getPlatforms().size(), 1u);
+    Platform* p = layer->getPlatforms().at(0);
+    for (int i = 0; i < kBannerFrames && !layer->hasPlayStarted(); ++i) step(1);
+    Player* hero = layer->getPlayer();
+
+    int landed = -1, dropped = -1, lastCarried = -1;
+    for (int frame = 0; frame < 300 && layer->getPlayState() == GameLayer::PlayState::PLAYING; ++frame) {
+        step(1);
+        if (hero->onPlatform) {
+            if (landed < 0) landed = frame;
+            lastCarried = frame;
+        }
+        if (landed >= 0 && !p->solid && dropped < 0) dropped = frame;
+    }
+    ASSERT_GE(landed, 0);
+    ASSERT_GE(dropped, 0);
+    EXPECT_NEAR(dropped - landed, 83, 1);  // 1.38 s
+    EXPECT_EQ(lastCarried, dropped - 1);   // he falls from the step it stops being solid
+    EXPECT_TRUE(hero->dead);
+    EXPECT_FALSE(p->removed);
+    EXPECT_EQ(layer->getPlatforms().size(), 1u);
+}
