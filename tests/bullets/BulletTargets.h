@@ -38,7 +38,10 @@ public:
     }
 
 protected:
-    TargetHazard(float x, float y) : StaticEnemy(122, x, y, 0.f, 0.f, 0.f, 0.f) {}
+    TargetHazard(float x, float y) {
+        enemyType = 122;
+        position = qe::Vec2(x, y);
+    }
 };
 
 } // namespace bullettest
