@@ -150,7 +150,6 @@ GameLayer::~GameLayer() {
 
 bool GameLayer::init() {
     if (!Layer::init()) return false;
-    installActorHooks();
     LevelData* level = LevelData::getInstance();
     tiledMap = TiledMap::create(mapFileForCurrentLevel());
     if (tiledMap) {
@@ -177,12 +176,6 @@ bool GameLayer::init() {
     checkBannerShow(0.f);
     schedule([this](float dt) { checkBannerShow(dt); }, kBannerCheckSeconds, kBannerCheckKey);
     return true;
-}
-
-void GameLayer::installActorHooks() {
-    EndPointSprite::setLevelCompletion([](GameLayer* layer) {
-        if (layer) layer->levelCompleted = true;
-    });
 }
 
 void GameLayer::createHero() {

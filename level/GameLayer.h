@@ -154,7 +154,6 @@ protected:
     // Gives each node whose cell lies under a mask tile to the first such mask layer.
     void addToMasks(const std::vector<qe::Node*>& nodes);
     TiledLayer* maskAt(const qe::Vec2& cell) const;
-    void installActorHooks();
 
     // --- Steps -------------------------------------------------------------------
     void updatePlatforms(float dt);
