@@ -311,9 +311,11 @@ void Enemy::returnToSpawn() {
     velocity = towards * chaseSpeed;
     position += velocity;
     float after = position.distance(spawnPoint);
-    // Moving away again means it has passed the spawn point; landing on it
-    // exactly counts as arrived, or it would hover there for ever.
-    if (after <= before && after != 0.f) return;
+    // A move that brings it no closer has passed (or reached) the spawn
+    // point. An equal distance counts too: flying home along an axis it can
+    // land as far beyond the point as it was before it, and would swing
+    // across it for ever.
+    if (after < before) return;
     position = spawnPoint;
     restTime = REST_SECONDS;
     chasing = false;
