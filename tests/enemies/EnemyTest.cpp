@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 using namespace enemytest;
 using qbtest::ByName;
 
 namespace {
+
+// Cases print as their names in failure messages.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+    return os << c.name;
+}
 
 constexpr int kSolid = 9;
 constexpr float kScale = qbtest::kScale;
@@ -189,6 +196,70 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"ShellTurnsAtALedge", ENEMY_SHELL, platformGrid, 5, false, 114.f, 1e-3f},
                       TurnCase{"WalkerWalksOffALedgeAndFallsOut", ENEMY_WALKER, platformGrid, 5, true, 0, 0}),
     ByName());
+
+// Floor row 6 (top 54); a full-height slope (16, falling to the right) in
+// column 4 of row 5 up to a shelf of row 5 (top 81) whose edge block (47)
+// is a ledge beside the slope; walls at both ends.
+TEST_F(EnemyTest, AWalkerClimbsAndDescendsASlopeOnItsSurface) {
+    auto cells = rowSpan(6, 0, 11);
+    for (auto cell : rowSpan(5, 0, 3)) cells.push_back(cell);
+    cells.emplace_back(1, 4);
+    cells.emplace_back(11, 5);
+    Grid grid = gridWith(8, 12, cells);
+    grid[5][4] = 16;
+    grid[5][3] = 47;
+    qe::RefPtr<TiledLayer> ground = gridLayer(grid);
+    qe::RefPtr<Enemy> e = spawn(ENEMY_SPIKY, 7 * kTile, onRow(6, 8), 8, 12);
+    ASSERT_TRUE(e && ground);
+    bool reachedShelf = false, backDown = false, slopeSeen = false;
+    for (int i = 0; i < 400; ++i) {
+        stepEnemy(e.get(), ground.get());
+        ASSERT_FALSE(e->dead) << i;
+        const float middle = e->position.x + e->insetLeft + (e->size.width - e->insetLeft - e->insetRight) / 2;
+        if (e->slopeKind == 2) {
+            slopeSeen = true;
+            EXPECT_TRUE(e->touchesSlope);
+            // Surface of the tile (108..135, 54..81) under the box's middle.
+            EXPECT_NEAR(e->position.y, 54.f + (135.f - middle), 1e-3f) << i;
+        }
+        if (middle < 100.f && e->grounded) {
+            EXPECT_FLOAT_EQ(e->position.y, 81.f) << i;
+            reachedShelf = true;
+        }
+        if (reachedShelf && middle > 160.f && e->grounded) {  // clear of the slope tile
+            EXPECT_FLOAT_EQ(e->position.y, 54.f) << i;
+            EXPECT_FALSE(e->touchesSlope);
+            backDown = true;
+        }
+    }
+    EXPECT_TRUE(slopeSeen);
+    EXPECT_TRUE(reachedShelf);
+    EXPECT_TRUE(backDown);
+}
+
+// Over the top of a slope (16 in column 6 of row 5, high at its left) into
+// the air: the step that leaves it gives back the slope's extra pull, so it
+// falls only by gravity.
+TEST_F(EnemyTest, WalkingOffTheTopOfASlopeGivesBackItsExtraPull) {
+    Grid grid = gridWith(8, 12, rowSpan(6, 0, 11));
+    grid[5][6] = 16;
+    qe::RefPtr<TiledLayer> ground = gridLayer(grid);
+    qe::RefPtr<Enemy> e = spawn(ENEMY_WALKER, 9 * kTile, onRow(6, 8), 8, 12);
+    ASSERT_TRUE(e && ground);
+    bool climbed = false;
+    for (int i = 0; i < 200; ++i) {
+        const float y = e->position.y;
+        stepEnemy(e.get(), ground.get());
+        climbed = climbed || e->slopeKind == 2;
+        if (climbed && e->slopeKind == 0 && !e->grounded) {
+            EXPECT_EQ(e->prevSlopeKind, 2);
+            EXPECT_NEAR(e->velocity.y, -kStep * 40.f, 1e-4f);
+            EXPECT_NEAR(e->position.y, y - kStep * 40.f, 1e-4f);
+            return;
+        }
+    }
+    ADD_FAILURE() << "never left the slope into the air";
+}
 
 // --- Shell -----------------------------------------------------------------------------
 
