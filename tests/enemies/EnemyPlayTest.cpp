@@ -99,4 +99,32 @@ TEST_F(EnemyPlayTest, AShellTakesTwoStomps) {
     EXPECT_EQ(shell->getParent(), nullptr);  // no death animation for this kind
 }
 
+// An enemy out of view is hidden and waits; it walks from the step it is
+// first seen, and keeps walking once the hero has gone again.
+TEST_F(EnemyPlayTest, AnEnemyWaitsOutOfViewUntilFirstSeen) {
+    layer = playLevel("../enemies/far_walker.tmx");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getEnemies().size(), 1u);
+    qe::RefPtr<Enemy> walker = layer->getEnemies().at(0);
+    const float spawnX = walker->position.x;
+    step(kBannerFrames + 60);
+    EXPECT_FALSE(walker->activated);
+    EXPECT_FALSE(walker->isVisible());
+    EXPECT_EQ(walker->position.x, spawnX);
+
+    layer->onButtonRightEvent(true);
+    ASSERT_GT(stepUntil([&] { return walker->activated; }, 600), 0);
+    EXPECT_TRUE(walker->isVisible());
+    EXPECT_TRUE(walker->getBoundingBox().intersectsRect(layer->getViewArea()));
+    EXPECT_LT(walker->position.x, spawnX);  // its first step ran in the step it was seen
+    EXPECT_LE(spawnX - walker->position.x, 1.f);
+
+    layer->onButtonRightEvent(false);
+    layer->onButtonLeftEvent(true);
+    ASSERT_GT(stepUntil([&] { return !walker->inViewArea; }, 600), 0);
+    const float x = walker->position.x;
+    step(10);
+    EXPECT_LT(walker->position.x, x);
+}
+
 } // namespace
