@@ -4,6 +4,7 @@
 #include "actors/StaticItemSprite.h"
 #include "actors/TreasureCoinSprite.h"
 #include "map/Tile.h"
+#include "map/TiledMap.h"
 
 #include <algorithm>
 #include <string>
@@ -162,6 +163,61 @@ TEST_F(ItemsPlayTest, ATreasureTurnedIntoAFallingItemLandsAndReleasesItsCoinsWhe
     ASSERT_TRUE(stepUntil([&] { return level->coins == 2 + 15 + 15; }, 600)) << "coins: " << level->coins;
     for (const auto& coin : coins) EXPECT_TRUE(coin->collected);
     EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::PLAYING);
+}
+
+// A coin in a brick stays hidden in view until the hero smashes the brick
+// from below; a coin behind a mask shows only while the hero is behind it.
+// Neither is culled with the placed items.
+TEST_F(ItemsPlayTest, ItemsInBlocksAndBehindMasksShowOnlyWhenUncovered) {
+    GameLayer* layer = playItems("hidden.tmx");
+    ASSERT_NE(layer, nullptr);
+    LevelData* level = LevelData::getInstance();
+    EXPECT_EQ(level->totalCoins, 2);
+    EXPECT_TRUE(layer->getStaticItems().empty());
+    qe::RefPtr<StaticItemSprite> inBrick, behindMask;
+    for (qe::Node* child : layer->getChildren())
+        if (auto* item = dynamic_cast<StaticItemSprite*>(child)) (item->column == 8 ? inBrick : behindMask) = item;
+    ASSERT_TRUE(inBrick);
+    ASSERT_TRUE(behindMask);
+    EXPECT_FALSE(inBrick->alwaysActive);
+    EXPECT_TRUE(behindMask->alwaysActive);
+    step(1);
+    EXPECT_TRUE(layer->getViewArea().intersectsRect(inBrick->getBoundingBox()));
+    EXPECT_FALSE(inBrick->isVisible());
+    EXPECT_FALSE(behindMask->isVisible());
+
+    // Under the brick, and up into it.
+    Player* hero = layer->getPlayer();
+    const float boxWidth = hero->size.width - hero->insetLeft - hero->insetRight;
+    hero->position.x = 8 * 27.f + (27.f - boxWidth) / 2 - hero->insetLeft;
+    hero->syncPosition();
+    TiledLayer* ground = layer->getTiledMap()->getGroundLayer();
+    const qe::Vec2 brickCell(8, 7);
+    layer->onButtonJumpTouched();
+    ASSERT_TRUE(stepUntil([&] { return ground->getTileGIDAt(brickCell) == 0; }, 60)) << "the brick was not smashed";
+    EXPECT_TRUE(inBrick->isVisible());
+    EXPECT_EQ(level->coins, 0);
+    ASSERT_TRUE(stepUntil([&] { return hero->grounded && !hero->isAirborne(); }, 120));
+    layer->onButtonJumpReleased();
+    layer->onButtonJumpTouched();
+    ASSERT_TRUE(stepUntil([&] { return level->coins == 1; }, 60));
+    step(1);
+    EXPECT_EQ(inBrick->getParent(), nullptr);
+
+    const float maskLeft = 14 * 27.f;
+    bool hiddenOutside = true, shownBehind = false;
+    layer->onButtonRightEvent(true);
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (hero->getPlatformCollisionBound().getMaxX() < maskLeft && behindMask->isVisible()) hiddenOutside = false;
+            if (behindMask->getParent() && behindMask->isVisible()) shownBehind = true;
+            return level->coins == 2;
+        },
+        300));
+    EXPECT_TRUE(hiddenOutside);
+    EXPECT_TRUE(shownBehind);
+    step(1);
+    EXPECT_EQ(behindMask->getParent(), nullptr);
 }
 
 } // namespace
