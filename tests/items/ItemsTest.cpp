@@ -386,6 +386,31 @@ TEST_F(ItemTest, ATreasureReleasesItsFifteenCoinsATenthOfASecondApartAndEachCoun
     EXPECT_EQ(LevelData::getInstance()->coins, 15);
 }
 
+// A falling treasure launches its coins only when the hero took it; one
+// that fell out of the level takes them nowhere.
+TEST_F(ItemTest, AFallingTreasureReleasesItsCoinsOnlyWhenEaten) {
+    for (bool eaten : {true, false}) {
+        SCOPED_TRACE(eaten ? "eaten" : "fell out");
+        qe::Node* layer = sceneWithHero(qe::Vec2(300, 100));
+        qe::RefPtr<MovingItemSprite> treasure =
+            MovingItemSprite::create(ITEM_TREASURE, 90, 90, qe::Size(kTile, kTile), 8, 8);
+        ASSERT_TRUE(treasure);
+        qe::RefPtr<TreasureCoinSprite> coin = coinIn(layer, qe::Vec2(0, 0));
+        treasure->treasureCoins.push_back(coin.get());
+        layer->addChild(treasure.get(), GameLayer::Z_ITEM);
+        step(1);
+        treasure->dead = true;
+        treasure->eaten = eaten;
+        treasure->removeFromParentAndCleanup(true);
+        step(1);
+        EXPECT_EQ(treasure->treasureCoins.empty(), eaten);
+        EXPECT_EQ(coin->isVisible(), eaten);
+        // Launched from where the treasure was (it rises straight up from there).
+        EXPECT_EQ(coin->getPositionX(), eaten ? treasure->getPositionX() : 0.f);
+        qe::Director::getInstance()->reset();
+    }
+}
+
 // A coin in flight touching the hero in the frame the level is won counts
 // once, whichever comes first.
 TEST_F(ItemTest, ACoinTouchedInTheFrameTheLevelIsWonCountsOnce) {
