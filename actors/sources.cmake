@@ -30,5 +30,6 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/StaticItemSprite.cpp
   ${_dir}/StaticObject.cpp
   ${_dir}/TouchSprite.cpp
+  ${_dir}/TreasureCoinSprite.cpp
   ${_dir}/TutorialPointSprite.cpp
 )

@@ -11,6 +11,8 @@
 #include "actors/SpiderWeb.h"
 #include "actors/SpringSprite.h"
 #include "actors/StaticEnemy.h"
+#include "actors/StaticItemSprite.h"
+#include "actors/TreasureCoinSprite.h"
 #include "actors/TutorialPointSprite.h"
 #include "app/GameConstants.h"
 #include "data/UserData.h"
@@ -27,6 +29,7 @@
 #include "level/LevelData.h"
 #include "level/ParalaxBackgroundNode.h"
 #include "level/PlayerCameraRef.h"
+#include "level/RemoveSubjectComp.h"
 #include "level/VisibleSubjectComp.h"
 #include "map/MyTiledMapObject.h"
 #include "map/OtherPropInfo.h"
@@ -280,25 +283,54 @@ void GameLayer::createGameItems() {
             qe::Sprite* itemTile = itemLayer->getTileAt(cell);
             if (blockTile) tileSprites.emplace_back(blockTile, cell);
             if (itemTile) tileSprites.emplace_back(itemTile, cell);
-            // The item itself (StaticItemSprite, linked to itemTile by a
-            // RemoveSubjectComp and a VisibleSubjectComp, added at Z_ITEM,
-            // kept in staticItems unless hidden or masked) joins here with
-            // the item classes; so do the treasure's 15 flying coins.
-            if (blockTile && itemTile) {
+            if (!itemTile) continue;
+            const qe::Rect tileBox = itemTile->getBoundingBox();
+            StaticItemSprite* item = StaticItemSprite::create(type, x, y, qe::Vec2(tileBox.getMidX(), tileBox.getMidY()));
+            if (!item) continue;
+            // The tile carries the item: taking the tile removes it, and the
+            // tile's visibility passes to it. Both act only through the
+            // layer's removal and mask hooks.
+            RemoveSubjectComp* removeLink = RemoveSubjectComp::create();
+            removeLink->addLinkedNode(item);
+            itemTile->addComponent(removeLink);
+            removeLink->setEnabled(false);
+            VisibleSubjectComp* showLink = VisibleSubjectComp::create();
+            showLink->addShowWithOwner(item);
+            itemTile->addComponent(showLink);
+            showLink->setEnabled(false);
+            itemTile->unscheduleUpdate();
+            addChild(item, Z_ITEM);
+            if (blockTile) {
                 // Hidden in a block: shown when the block goes.
+                item->setVisible(false);
                 itemTile->setVisible(false);
                 auto* link = dynamic_cast<VisibleSubjectComp*>(blockTile->getComponent(VisibleSubjectComp::COMPONENT_NAME));
                 if (!link) {
                     link = VisibleSubjectComp::create();
-                    link->setName(VisibleSubjectComp::COMPONENT_NAME);
                     blockTile->addComponent(link);
                 }
                 link->addShowAgainstOwner(itemTile);
+                link->addShowAgainstOwner(item);
                 link->setEnabled(false);
                 blockTile->unscheduleUpdate();
             }
             if (type == ITEM_COIN) level->totalCoins += 1;
-            if (type == ITEM_TREASURE) level->totalCoins += kTreasureCoins;
+            if (type == ITEM_TREASURE) {
+                level->totalCoins += kTreasureCoins;
+                for (int i = 0; i < kTreasureCoins; ++i) {
+                    TreasureCoinSprite* coin = TreasureCoinSprite::create(player);
+                    if (!coin) continue;
+                    coin->setVisible(false);
+                    coin->setPosition(item->getPosition());
+                    addChild(coin, Z_TREASURE_COIN);
+                    item->treasureCoins.push_back(coin);
+                }
+            }
+            if (blockTile) continue;
+            if (maskAt(cell))
+                item->alwaysActive = true;
+            else
+                staticItems.pushBack(item);
         }
     }
     for (const auto& entry : tileSprites)
@@ -505,7 +537,7 @@ void GameLayer::gameUpdate(float dt) {
     const qe::Rect view = getViewArea();
     retrieveObjectsInViewArea(view, enemies, enemiesInView, false);
     retrieveObjectsInViewArea(view, staticEnemies, staticEnemiesInView, false);
-    // The placed items are culled here too (staticItems into staticItemsInView).
+    retrieveObjectsInViewArea(view, staticItems, staticItemsInView, false);
     qe::Rect platformArea;
     platformArea.size.width = kPlatformAreaWidths * view.size.width;
     platformArea.size.height = kPlatformAreaHeightInWidths * view.size.width;

@@ -33,6 +33,7 @@ class Player;
 class PlayerCameraRef;
 class SpringSprite;
 class StaticEnemy;
+class StaticItemSprite;
 class TiledLayer;
 class TiledMap;
 
@@ -117,6 +118,11 @@ public:
     const qe::Vector<Platform*>& getPlatforms() const { return platforms; }
     const qe::Vector<Enemy*>& getEnemies() const { return enemies; }
     const qe::Vector<StaticEnemy*>& getStaticEnemies() const { return staticEnemies; }
+    // Placed items not under a mask or in a block; those in view this step.
+    const qe::Vector<StaticItemSprite*>& getStaticItems() const { return staticItems; }
+    const qe::Vector<StaticItemSprite*>& getStaticItemsInView() const { return staticItemsInView; }
+    // The falling items; a placed item turned into one appends it here.
+    qe::Vector<MovingItemSprite*>& getMovingItems() { return movingItems; }
     // The part of the level on screen: (-layer x, -layer y) and the view size.
     qe::Rect getViewArea() const;
 
@@ -201,7 +207,8 @@ protected:
     qe::Vector<StaticEnemy*> staticEnemiesInView;
     qe::Vector<Platform*> platforms;
     qe::Vector<Platform*> platformsInView;
-    // The placed items (staticItems, staticItemsInView) join here with their actor classes.
+    qe::Vector<StaticItemSprite*> staticItems;
+    qe::Vector<StaticItemSprite*> staticItemsInView;
     std::vector<Bullet*> bullets;  // children; the projectile pool
     std::vector<SpringSprite*> springs;  // children
 

@@ -83,8 +83,9 @@ TEST_F(PlayThroughTest, HoldingRightReachesTheGoal) {
     EXPECT_EQ(report.status, 0) << report.error;
     EXPECT_EQ(report.outcome, Outcome::COMPLETED);
     EXPECT_EQ(completions, 1);  // the run stops on the completion frame
-    // The four coins lie on the way at head height.
-    EXPECT_EQ(report.result.find("result: completed coins 4/19 lives 3 time "), 0u) << report.result;
+    // The four coins and the treasure lie on the way at head height; the
+    // treasure's 15 coins reach him before the goal.
+    EXPECT_EQ(report.result.find("result: completed coins 19/19 lives 3 time "), 0u) << report.result;
     EXPECT_GT(report.playFrames, 100);
 }
 
@@ -221,11 +222,11 @@ TEST_F(PlayThroughTest, AFinishedLevelStoresItsStarsAndNextOpensTheNextStage) {
     ASSERT_TRUE(pressedNext) << "the banner's buttons never woke";
     EXPECT_EQ(stageAfterNext, 2);
     UserData* user = UserData::getInstance();
-    // 4 of 19 coins: one star.
-    EXPECT_EQ(user->getStageStar(1), 1);
+    // All 19 coins: three stars.
+    EXPECT_EQ(user->getStageStar(1), 3);
     EXPECT_TRUE(user->isStageUnlocked(2));
     UserData::reloadForTesting();  // as a restarted program reads the save files
-    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 1);
+    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 3);
     EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
 }
 
@@ -263,6 +264,6 @@ TEST_F(PlayThroughTest, FromTheMapATouchedStageIsWonAndNextOpensTheNextStage) {
     ASSERT_TRUE(pressedNext) << "the touched stage was not won";
     EXPECT_EQ(stageAfterNext, 2);
     UserData::reloadForTesting();
-    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 1);
+    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 3);
     EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
 }
