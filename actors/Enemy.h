@@ -154,8 +154,6 @@ protected:
     void startSwoop(Player* hero);
     void updateShell(float dt);
     void turnAtLedge(const Collision& floor, TiledLayer* layer);
-    template <typename Visit>
-    void forEachCellUnderBox(Visit visit) const;
 
     qe::Sprite* alertSprite = nullptr;  // child of this sprite
 };

@@ -138,23 +138,9 @@ void MovingItemSprite::landOrHitCeiling(const Collision& floor) {
     }
 }
 
-template <typename Visit>
-void MovingItemSprite::forEachCellUnderBox(Visit visit) const {
-    qe::Rect box = getPlatformCollisionBound();
-    qe::Vec2 low = coordForPosition(box.getMinX(), box.getMinY());
-    qe::Vec2 high = coordForPosition(box.getMaxX(), box.getMaxY());
-    for (int r = std::max(int(high.y), 0); r < std::min(mapRows, int(low.y) + 1); ++r)
-        for (int col = std::max(int(low.x), 0); col < std::min(mapCols, int(high.x) + 1); ++col)
-            if (!visit(qe::Vec2(float(col), float(r)))) return;
-}
-
 void MovingItemSprite::resolveMaskTileCollisions(TiledLayer* mask) {
     if (!mask) return;
-    bool behind = false;
-    forEachCellUnderBox([&](const qe::Vec2& cell) {
-        behind = mask->getTileGIDAt(cell) != 0;
-        return !behind;
-    });
+    const bool behind = boxOverlapsTileOf(mask);
     if (behind) {
         if (!mask->isMasking(this)) mask->addToMask(this);
         setVisible(!mask->isVisible());

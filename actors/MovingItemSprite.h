@@ -72,7 +72,4 @@ protected:
     bool initItem();
     void applySlide();
     void landOrHitCeiling(const Collision& floor);
-    // The cells under the collision box, as the broad phase sees them.
-    template <typename Visit>
-    void forEachCellUnderBox(Visit visit) const;
 };

@@ -406,23 +406,9 @@ void Player::checkFallOut() {
 
 // --- Tiles ---------------------------------------------------------------------------
 
-template <typename Visit>
-void Player::forEachCellUnderBox(Visit visit) const {
-    qe::Rect box = getPlatformCollisionBound();
-    qe::Vec2 low = coordForPosition(box.getMinX(), box.getMinY());
-    qe::Vec2 high = coordForPosition(box.getMaxX(), box.getMaxY());
-    for (int row = std::max(int(high.y), 0); row < std::min(mapRows, int(low.y) + 1); ++row)
-        for (int col = std::max(int(low.x), 0); col < std::min(mapCols, int(high.x) + 1); ++col)
-            if (!visit(qe::Vec2(float(col), float(row)))) return;
-}
-
 void Player::resolveMaskTileCollisions(TiledLayer* layer) {
     if (!layer) return;
-    bool behind = false;
-    forEachCellUnderBox([&](const qe::Vec2& cell) {
-        behind = layer->getTileGIDAt(cell) != 0;
-        return !behind;
-    });
+    const bool behind = boxOverlapsTileOf(layer);
     if (behind && layer->isVisible())
         layer->setVisible(false);
     else if (!behind && !layer->isVisible())

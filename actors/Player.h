@@ -132,8 +132,6 @@ protected:
     void hurtUnlessShielded();
     void bounce(float t);
     void playSound(const std::string& file) const;
-    template <typename Visit>
-    void forEachCellUnderBox(Visit visit) const;
 
     std::array<qe::SpriteFrame*, 3> standFrames{};  // retained
     std::array<qe::SpriteFrame*, 6> runFrames{};    // retained
