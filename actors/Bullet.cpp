@@ -16,6 +16,7 @@
 #include "engine/event/EventListenerCustom.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
+#include "level/PauseStatusEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,18 +193,13 @@ void Bullet::syncPosition() {
 // --- Pause -----------------------------------------------------------------------------
 
 void Bullet::registerEvents() {
-    auto* listener = qe::EventListenerCustom::create(EVENT_GAME_PAUSE_STATUS,
+    auto* listener = qe::EventListenerCustom::create(EVENT_CUSTOM_GAME_PAUSE_STATUS,
                                                      [this](qe::EventCustom* event) { onEventCustomFired(event); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void Bullet::onEventCustomFired(qe::EventCustom* event) {
-    if (!event || event->getEventName() != EVENT_GAME_PAUSE_STATUS) return;
-    auto* payload = static_cast<qe::ValueMap*>(event->getUserData());
-    if (!payload) return;
-    auto it = payload->find(EVENT_KEY_PAUSED);
-    if (it == payload->end() || it->second.getType() != qe::Value::Type::BOOLEAN) return;
-    paused = it->second.asBool();
+    readPauseStatus(event, paused);
 }
 
 // --- Tile coordinates ------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Vector.h"
+#include "level/PauseStatusEvent.h"
 
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     static constexpr const char* FRAME = "images/tile/item_bullet.png";
     static constexpr const char* SOUND_SHOOT = "sounds/sound_shoot.mp3";
     static constexpr const char* SOUND_HIT = "sounds/sound_hitwall.mp3";
-    static constexpr const char* EVENT_GAME_PAUSE_STATUS = "EVENT_CUSTOM_GAME_PAUSE_STATUS";
+    static constexpr const char* EVENT_GAME_PAUSE_STATUS = EVENT_CUSTOM_GAME_PAUSE_STATUS;
 
     // Design-point tuning (stored divided by the content scale factor).
     static constexpr float SPEED = 18.f;  // per frame

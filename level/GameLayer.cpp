@@ -40,6 +40,7 @@
 #include "ui/GameOverNode.h"
 #include "ui/LevelCompleteBanner.h"
 #include "ui/HUDNode.h"
+#include "level/PauseStatusEvent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -760,12 +761,7 @@ void GameLayer::registerEvents() {
 }
 
 void GameLayer::onEventCustomFired(qe::EventCustom* event) {
-    if (!event || event->getEventName() != EVENT_GAME_PAUSE_STATUS) return;
-    auto* payload = static_cast<qe::ValueMap*>(event->getUserData());
-    if (!payload) return;
-    auto it = payload->find(EVENT_KEY_PAUSED);
-    if (it == payload->end() || it->second.getType() != qe::Value::Type::BOOLEAN) return;
-    paused = it->second.asBool();
+    readPauseStatus(event, paused);
 }
 
 void GameLayer::checkBannerShow(float) {

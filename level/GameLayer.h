@@ -13,6 +13,7 @@
 #include "engine/base/Vector.h"
 #include "engine/math/Rect.h"
 #include "level/PositionSubject.h"
+#include "level/PauseStatusEvent.h"
 
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ public:
     // One fixed step of the level loop: the single-precision value of 1/60 s.
     static constexpr float kStepSeconds = 1.f / 60.f;
     static constexpr const char* EVENT_LEVEL_COMPLETED = "EVENT_CUSTOM_LEVEL_COMPLETED";
-    static constexpr const char* EVENT_GAME_PAUSE_STATUS = "EVENT_CUSTOM_GAME_PAUSE_STATUS";
+    static constexpr const char* EVENT_GAME_PAUSE_STATUS = EVENT_CUSTOM_GAME_PAUSE_STATUS;
 
     // Where the level is in its life.
     enum class PlayState {
