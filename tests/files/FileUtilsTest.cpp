@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/GameSearchPaths.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kStartupSearchPaths = {"Resources", "particles", "datas", "fonts", "images",
-                                                      "scenes",    "objects",   "sounds", "gamedatas", "tmx"};
+const std::vector<std::string>& kStartupSearchPaths = qbtest::gameSearchPaths();
 
 using qbtest::readFile;
 using qbtest::writeFile;

@@ -16,6 +16,7 @@
 #include "level/LevelData.h"
 #include "map/TiledLayer.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/GameSearchPaths.h"
 #include "toolkit/GameRandom.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,7 @@ protected:
         director->setContentScaleFactor(kContentScale);
         qe::FileUtils* files = qe::FileUtils::getInstance();
         files->setResourceRoot(QB_ASSETS_DIR);
-        files->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes", "objects", "sounds",
-                               "gamedatas", "tmx"});
+        files->setSearchPaths(qbtest::gameSearchPaths());
         // A fresh save folder per case: cases run in parallel and must not see each other's progress.
         const std::string data = std::string(QB_TEST_OUTPUT) + "/" + saveArea() + "/" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
