@@ -67,6 +67,19 @@ inline qe::RefPtr<TiledLayer> gridLayer(const Grid& rows, const std::string& nam
     return TiledLayer::create(info->getTilesets().at(0), info->getLayers().at(0), info.get());
 }
 
+// The hero with the game's geometry on a map of `rows` x `cols` tiles, the
+// level edges at the map's edges.
+inline qe::RefPtr<Player> makeHero(float x, float y, int rows, int cols) {
+    qe::RefPtr<Player> hero =
+        Player::create(x, y, kHeroW, kHeroH, kInsetL, kInsetR, kInsetT, kInsetB, qe::Size(kTile, kTile), rows, cols);
+    EXPECT_TRUE(hero);
+    if (hero) {
+        hero->levelRight = float(cols) * kTile;
+        hero->levelTop = float(rows) * kTile;
+    }
+    return hero;
+}
+
 class ActorTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -123,17 +136,8 @@ protected:
         return qbtest::gridLayer(rows, name, "actors/");
     }
 
-    // The hero with the game's geometry on a map of `rows` x `cols` tiles, the
-    // level edges at the map's edges.
-    qe::RefPtr<Player> makeHero(float x, float y, int rows, int cols) {
-        qe::RefPtr<Player> hero = Player::create(x, y, kHeroW, kHeroH, kInsetL, kInsetR, kInsetT, kInsetB,
-                                                 qe::Size(kTile, kTile), rows, cols);
-        EXPECT_TRUE(hero);
-        if (hero) {
-            hero->levelRight = float(cols) * kTile;
-            hero->levelTop = float(rows) * kTile;
-        }
-        return hero;
+    static qe::RefPtr<Player> makeHero(float x, float y, int rows, int cols) {
+        return qbtest::makeHero(x, y, rows, cols);
     }
 
     // One level step of the hero, with the actor lists the test filled.
