@@ -42,7 +42,7 @@ using qbtest::ByName;
 class BareHero : public Player {
 public:
     BareHero(float x, float y)
-        : Player(x, y, 40.f, 70.f, 8.5f, 8.5f, 20.f, 8.f, qe::Size(27.f, 27.f), 12, 40) {}
+        : Player(x, y, 40.f, 70.f, 8.5f, 8.5f, 20.f, 8.f, qe::Size(kTile, kTile), 12, 40) {}
 };
 
 class PlayTest : public ::testing::Test {
