@@ -3,6 +3,7 @@
 #include "actors/Enemy.h"
 #include "actors/MovingItemSprite.h"
 #include "actors/Platform.h"
+#include "tests/support/CaseName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 using namespace hazardtest;
 
 namespace {
+
+using qbtest::operator<<;
 
 // --- The kinds ---------------------------------------------------------------------
 
