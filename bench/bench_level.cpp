@@ -21,6 +21,7 @@
 #include "level/LevelData.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
+#include "ui/GameOverNode.h"
 #include "ui/HUDNode.h"
 #include "toolkit/GameRandom.h"
 
@@ -118,10 +119,15 @@ public:
         Player* hero = layer->getPlayer();
         if (!hero) return false;
         if (!playing()) {
-            // A fall or a hazard ended the run: let the death play out, then
-            // go on from the check point as the game-over panel's retry does.
+            // A fall or a hazard ended the run: let the death play out (its
+            // jump is an action, so whole frames), then go on from the check
+            // point as the game-over panel's retry does, closing the panel:
+            // left open, every fall would add a full-screen dimmed panel to
+            // all later frames.
+            qe::Director* director = qe::Director::getInstance();
             for (int i = 0; i < kDeathSteps && layer->getPlayState() != GameLayer::PlayState::GAME_OVER; ++i)
-                layer->gameUpdate(kStep);
+                director->mainLoop(kStep);
+            while (qe::Node* panel = layer->getChildByName(GameOverNode::kName)) panel->removeFromParentAndCleanup(true);
             LevelData* data = LevelData::getInstance();
             if (data->lives < 1) data->lives = 1;
             if (hero->lives < 1) hero->lives = 1;  // a hero without lives takes no steps

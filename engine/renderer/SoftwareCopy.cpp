@@ -1,0 +1,129 @@
+#include "engine/renderer/SoftwareCopy.h"
+
+#include <algorithm>
+
+// The row loops are written for the compiler to vectorise (this file is
+// built with -O3); on x86-64 Linux they get an AVX2 clone picked at load time.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__ANDROID__) && defined(__GNUC__)
+#define QE_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define QE_ROW_KERNEL
+#endif
+
+namespace qe {
+
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA bytes are read as little-endian words");
+
+// Source stretch steps are 16.16 fixed point, as SDL's.
+constexpr int kStepShift = 16;
+
+// RGBA bytes in memory (the word 0xAABBGGRR) as an ARGB8888 pixel.
+inline uint32_t toARGB(uint32_t rgba) {
+    return (rgba & 0xff00ff00u) | ((rgba & 0xffu) << 16) | ((rgba >> 16) & 0xffu);
+}
+
+// SDL's blend for unscaled ARGB copies: each channel c*a/256 + d*(255-a)/256
+// (alpha: a*255/256 + d*(255-a)/256), a source alpha of 0 keeps the pixel
+// and 255 replaces it.
+QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t s = toARGB(rgba[i]), d = dst[i];
+        uint32_t a = s >> 24, na = 255u - a;
+        uint32_t rb = ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * na) >> 8) & 0xff00ffu);
+        uint32_t g = ((((s >> 8) & 0xffu) * a) >> 8) + ((((d >> 8) & 0xffu) * na) >> 8);
+        uint32_t alpha = ((a * 255u) >> 8) + (((d >> 24) * na) >> 8);
+        uint32_t mixed = rb | (g << 8) | (alpha << 24);
+        uint32_t out = a == 255u ? s : mixed;
+        dst[i] = a == 0u ? d : out;
+    }
+}
+
+// SDL's blend for stretched copies inside the surface: the source
+// premultiplied, then c + d*(255-a)/255 per channel, divisions truncated.
+QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t s = toARGB(rgba[i]), d = dst[i];
+        uint32_t a = s >> 24, na = 255u - a;
+        uint32_t r = ((s >> 16) & 0xffu) * a / 255u + na * ((d >> 16) & 0xffu) / 255u;
+        uint32_t g = ((s >> 8) & 0xffu) * a / 255u + na * ((d >> 8) & 0xffu) / 255u;
+        uint32_t b = (s & 0xffu) * a / 255u + na * (d & 0xffu) / 255u;
+        uint32_t alpha = a + na * (d >> 24) / 255u;
+        dst[i] = (alpha << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+QE_ROW_KERNEL void copyRow(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = toARGB(rgba[i]);
+}
+
+using RowKernel = void (*)(uint32_t*, const RGBAWord*, int);
+
+bool stretched(const SoftwareCopy& copy) {
+    return copy.source.w != copy.destination.w || copy.source.h != copy.destination.h;
+}
+
+// SDL blends a stretched copy that sticks out of the surface in two steps:
+// a plain stretch into a surface of the destination's size, then an
+// unscaled blend of that; one inside the surface in one exact step.
+RowKernel kernelFor(const SoftwareCopy& copy, const SurfacePixels& target) {
+    if (copy.blend == CopyBlend::REPLACE || copy.sourceOpaque) return copyRow;
+    if (stretched(copy) && target.bounds().contains(copy.destination)) return blendRowExact;
+    return blendRowFixedPoint;
+}
+
+// Source offset of destination pixel `i` of a stretch: SDL steps from half a step in.
+inline int stretchedOffset(uint32_t step, int i) {
+    return static_cast<int>((step / 2u + static_cast<uint64_t>(i) * step) >> kStepShift);
+}
+
+uint32_t stretchStep(int sourceLength, int destinationLength) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(sourceLength) << kStepShift) /
+                                 static_cast<uint64_t>(destinationLength));
+}
+
+} // namespace
+
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(right(), o.right()), y1 = std::min(bottom(), o.bottom());
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool canCopyLikeSDL(const SoftwareCopy& copy, const PixelRect& clip, const SurfacePixels& target) {
+    if (copy.source.empty() || copy.destination.empty()) return false;
+    if (!stretched(copy) || !target.bounds().contains(copy.destination)) return true;
+    return clip.contains(copy.destination);
+}
+
+void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, const PixelRect& clip,
+                      const SurfacePixels& target, std::vector<uint32_t>& scratch) {
+    const PixelRect& src = copy.source;
+    const PixelRect& dst = copy.destination;
+    PixelRect visible = dst.intersection(clip).intersection(target.bounds());
+    if (visible.empty()) return;
+    RowKernel kernel = kernelFor(copy, target);
+    uint32_t stepX = stretchStep(src.w, dst.w), stepY = stretchStep(src.h, dst.h);
+    bool stretchedRows = src.w != dst.w;
+    int firstColumn = visible.x - dst.x;
+    if (stretchedRows) scratch.resize(static_cast<size_t>(visible.w));
+    int stretchedRow = -1;  // source row now in `scratch`
+    for (int y = visible.y; y < visible.bottom(); ++y) {
+        int sy = src.y + stretchedOffset(stepY, y - dst.y);
+        const RGBAWord* sourceRow = texture.rgba + static_cast<size_t>(sy) * static_cast<size_t>(texture.width);
+        uint32_t* out = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch) + visible.x;
+        if (!stretchedRows) {
+            kernel(out, sourceRow + src.x + firstColumn, visible.w);
+            continue;
+        }
+        if (sy != stretchedRow) {
+            for (int i = 0; i < visible.w; ++i)
+                scratch[static_cast<size_t>(i)] = sourceRow[src.x + stretchedOffset(stepX, firstColumn + i)];
+            stretchedRow = sy;
+        }
+        kernel(out, scratch.data(), visible.w);
+    }
+}
+
+} // namespace qe
