@@ -198,7 +198,7 @@ struct Renderer::Impl {
         bool sdlQueued = false; // SDL holds commands not yet run on the surface
         Stats stats;
     };
-    std::vector<uint32_t> scratchRow;
+    CopyScratch copyScratch;
 
     Impl() {
         vertices.reserve(kInitialQuadCapacity * 4);
@@ -437,7 +437,7 @@ void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Comman
         }
         if (pass.sdlQueued) SDL_RenderFlush(pass.sdl);
         pass.sdlQueued = false;
-        drawSoftwareCopy(copy, pixels, pass.clip, pass.surface, scratchRow);
+        drawSoftwareCopy(copy, pixels, pass.clip, pass.surface, copyScratch);
         ++pass.stats.directQuads;
     }
     drawRun();

@@ -83,6 +83,45 @@ uint32_t stretchStep(int sourceLength, int destinationLength) {
                                  static_cast<uint64_t>(destinationLength));
 }
 
+// Doubling (half-size pictures at a content scale of 2) repeats each source pixel.
+constexpr uint32_t kDoublingStep = 1u << (kStepShift - 1);
+
+// The source column of each destination column, unless doubling.
+void prepareStretch(CopyScratch& scratch, int sourceX, int firstColumn, int n, uint32_t step) {
+    scratch.row.resize(static_cast<size_t>(n) + 1);
+    if (step == kDoublingStep) return;
+    scratch.columns.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) scratch.columns[static_cast<size_t>(i)] = sourceX + stretchedOffset(step, firstColumn + i);
+}
+
+QE_ROW_KERNEL void doubleRow(uint32_t* __restrict out, const RGBAWord* __restrict row, int pairs) {
+    for (int j = 0; j < pairs; ++j) {
+        uint32_t p = row[j];
+        out[2 * j] = p;
+        out[2 * j + 1] = p;
+    }
+}
+
+QE_ROW_KERNEL void gatherRow(uint32_t* __restrict out, const RGBAWord* __restrict row, const int* __restrict columns,
+                             int n) {
+    for (int i = 0; i < n; ++i) out[i] = row[columns[i]];
+}
+
+// Fills scratch.row with the n source pixels from destination column
+// `firstColumn` on (counted from the destination's left edge).
+void stretchRow(CopyScratch& scratch, const RGBAWord* sourceRow, int sourceX, int firstColumn, int n, uint32_t step) {
+    uint32_t* out = scratch.row.data();
+    if (step != kDoublingStep) {
+        gatherRow(out, sourceRow, scratch.columns.data(), n);
+        return;
+    }
+    // An odd first column starts halfway through a pair.
+    const RGBAWord* from = sourceRow + sourceX + firstColumn / 2;
+    int skip = firstColumn % 2;
+    if (skip) *out = *from++;
+    doubleRow(out + skip, from, (n - skip + 1) / 2);
+}
+
 } // namespace
 
 PixelRect PixelRect::intersection(const PixelRect& o) const {
@@ -98,7 +137,7 @@ bool canCopyLikeSDL(const SoftwareCopy& copy, const PixelRect& clip, const Surfa
 }
 
 void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, const PixelRect& clip,
-                      const SurfacePixels& target, std::vector<uint32_t>& scratch) {
+                      const SurfacePixels& target, CopyScratch& scratch) {
     const PixelRect& src = copy.source;
     const PixelRect& dst = copy.destination;
     PixelRect visible = dst.intersection(clip).intersection(target.bounds());
@@ -107,8 +146,8 @@ void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, co
     uint32_t stepX = stretchStep(src.w, dst.w), stepY = stretchStep(src.h, dst.h);
     bool stretchedRows = src.w != dst.w;
     int firstColumn = visible.x - dst.x;
-    if (stretchedRows) scratch.resize(static_cast<size_t>(visible.w));
-    int stretchedRow = -1;  // source row now in `scratch`
+    if (stretchedRows) prepareStretch(scratch, src.x, firstColumn, visible.w, stepX);
+    int stretchedRow = -1;  // source row now in scratch.row
     for (int y = visible.y; y < visible.bottom(); ++y) {
         int sy = src.y + stretchedOffset(stepY, y - dst.y);
         const RGBAWord* sourceRow = texture.rgba + static_cast<size_t>(sy) * static_cast<size_t>(texture.width);
@@ -118,11 +157,10 @@ void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, co
             continue;
         }
         if (sy != stretchedRow) {
-            for (int i = 0; i < visible.w; ++i)
-                scratch[static_cast<size_t>(i)] = sourceRow[src.x + stretchedOffset(stepX, firstColumn + i)];
+            stretchRow(scratch, sourceRow, src.x, firstColumn, visible.w, stepX);
             stretchedRow = sy;
         }
-        kernel(out, scratch.data(), visible.w);
+        kernel(out, scratch.row.data(), visible.w);
     }
 }
 

@@ -60,12 +60,18 @@ struct SoftwareCopy {
     bool sourceOpaque = false;
 };
 
+// Room reused from copy to copy.
+struct CopyScratch {
+    std::vector<uint32_t> row;     // one stretched source row
+    std::vector<int> columns;      // source column of each destination column
+};
+
 // False where SDL's result depends on more than the rectangles: a stretched
 // copy inside the surface that the clip cuts (SDL then shifts the source
 // by its own rounding). Such copies must go through SDL.
 bool canCopyLikeSDL(const SoftwareCopy& copy, const PixelRect& clip, const SurfacePixels& target);
-// Draws the copy inside the clip. `scratch` holds a stretched source row.
+// Draws the copy inside the clip.
 void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, const PixelRect& clip,
-                      const SurfacePixels& target, std::vector<uint32_t>& scratch);
+                      const SurfacePixels& target, CopyScratch& scratch);
 
 } // namespace qe
