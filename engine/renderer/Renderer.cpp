@@ -114,40 +114,75 @@ enum class Route : uint8_t {
     CULLED,  // nothing of it can show
 };
 
+// What a command may draw straight into the surface.
+enum class DirectKind : uint8_t { NOTHING, COPIES, FILLS };
+
+// A quad drawn straight into the surface: a texture copy or a colour fill.
+struct DirectDraw {
+    bool isFill = false;
+    SoftwareCopy copy;
+    SoftwareFill fill;
+};
+
 const Color4B kUntinted{255, 255, 255, 255};
 
-// True for the quads SDL's software renderer turns into a plain copy: an
-// upright axis-aligned rectangle (bl left of br, tl above bl in pixels) with
-// its texture upright and inside the picture, untinted and opaque.
-bool isPlainCopy(const V2F_C4B_T2F* q) {
-    const V2F_C4B_T2F &bl = q[0], &br = q[1], &tl = q[2], &tr = q[3];
-    for (int i = 0; i < 4; ++i)
-        if (!(q[i].color == kUntinted)) return false;
-    bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
-                   bl.position.x == tl.position.x && br.position.x == tr.position.x &&
-                   bl.position.x < br.position.x && tl.position.y < bl.position.y;
-    bool textureUpright = bl.texCoord.v == br.texCoord.v && tl.texCoord.v == tr.texCoord.v &&
-                          bl.texCoord.u == tl.texCoord.u && br.texCoord.u == tr.texCoord.u &&
-                          bl.texCoord.u < br.texCoord.u && tl.texCoord.v < bl.texCoord.v;
-    bool insidePicture = bl.texCoord.u >= 0.f && br.texCoord.u <= 1.f && tl.texCoord.v >= 0.f && bl.texCoord.v <= 1.f;
-    return upright && textureUpright && insidePicture;
+bool sameColor(const V2F_C4B_T2F* q) {
+    return q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
 }
 
-// The rectangles SDL 2.26 copies for a plain quad in frame pixels: texture
-// coordinates times the texture size and corner positions, each truncated
-// toward zero, width and height truncated on their own. Quads less than a
-// pixel wide or high get an empty destination (SDL's own handling).
+// An axis-aligned rectangle with bl left of br and tl above bl (in pixels, y down).
+bool isUpright(const V2F_C4B_T2F* q) {
+    const Vec2 &bl = q[0].position, &br = q[1].position, &tl = q[2].position, &tr = q[3].position;
+    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x && bl.x < br.x && tl.y < bl.y;
+}
+
+// True for the quads SDL's software renderer turns into a plain copy: upright,
+// with their texture upright and inside the picture, untinted and opaque.
+bool isPlainCopy(const V2F_C4B_T2F* q) {
+    const Tex2F &bl = q[0].texCoord, &br = q[1].texCoord, &tl = q[2].texCoord, &tr = q[3].texCoord;
+    bool textureUpright =
+        bl.v == br.v && tl.v == tr.v && bl.u == tl.u && br.u == tr.u && bl.u < br.u && tl.v < bl.v;
+    bool insidePicture = bl.u >= 0.f && br.u <= 1.f && tl.v >= 0.f && bl.v <= 1.f;
+    return q[0].color == kUntinted && sameColor(q) && isUpright(q) && textureUpright && insidePicture;
+}
+
+// True for the untextured quads SDL turns into a fill.
+bool isPlainFill(const V2F_C4B_T2F* q) { return sameColor(q) && isUpright(q); }
+
+// SDL 2.26's rectangle for an upright quad in frame pixels: the corner
+// position truncated toward zero, width and height truncated on their own.
+PixelRect truncatedRect(const V2F_C4B_T2F* q) {
+    const Vec2 &bl = q[0].position, &tr = q[3].position;
+    return PixelRect{static_cast<int>(bl.x), static_cast<int>(tr.y), static_cast<int>(tr.x - bl.x),
+                     static_cast<int>(bl.y - tr.y)};
+}
+
+// The copy SDL makes of a plain quad: texture coordinates times the texture
+// size, truncated. A quad less than a pixel wide or high gets an empty
+// destination (SDL draws none of it).
 SoftwareCopy plainCopyOf(const V2F_C4B_T2F* q, int textureWidth, int textureHeight) {
-    const V2F_C4B_T2F &bl = q[0], &tr = q[3];
+    const Tex2F &bl = q[0].texCoord, &tr = q[3].texCoord;
     float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
-    int sx = static_cast<int>(bl.texCoord.u * tw), sy = static_cast<int>(tr.texCoord.v * th);
-    int sx1 = static_cast<int>(tr.texCoord.u * tw), sy1 = static_cast<int>(bl.texCoord.v * th);
-    float x0 = bl.position.x, y0 = tr.position.y;
+    int sx = static_cast<int>(bl.u * tw), sy = static_cast<int>(tr.v * th);
+    int sx1 = static_cast<int>(tr.u * tw), sy1 = static_cast<int>(bl.v * th);
     SoftwareCopy copy;
     copy.source = PixelRect{sx, sy, sx1 - sx, sy1 - sy};
-    copy.destination = PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(tr.position.x - x0),
-                                 static_cast<int>(bl.position.y - y0)};
+    copy.destination = truncatedRect(q);
     return copy;
+}
+
+// The fill SDL makes of a plain untextured quad: at least a pixel each way.
+SoftwareFill plainFillOf(const V2F_C4B_T2F* q) {
+    SoftwareFill fill;
+    fill.destination = truncatedRect(q);
+    fill.destination.w = std::max(1, fill.destination.w);
+    fill.destination.h = std::max(1, fill.destination.h);
+    const Color4B& c = q[0].color;
+    fill.r = c.r;
+    fill.g = c.g;
+    fill.b = c.b;
+    fill.a = c.a;
+    return fill;
 }
 
 // False when the quad's bounds in pixels miss the area (edges touching
@@ -265,8 +300,8 @@ struct Renderer::Impl {
     bool applyClip(SDL_Renderer* r, int clip, const RenderView* view, int& appliedClip) const;
     PixelRect pixelClip(int clip, const RenderView* view) const;
     bool directCopiesOn(const RenderView* view, SurfacePixels& surface) const;
-    bool copiesDirectly(const Command& cmd, SDL_Texture* sdlTexture, const Pass& pass) const;
-    Route routeOf(const Command& cmd, size_t quad, bool direct, const Pass& pass, SoftwareCopy& copy) const;
+    DirectKind directKind(const Command& cmd, SDL_Texture* sdlTexture, const Pass& pass) const;
+    Route routeOf(const Command& cmd, size_t quad, DirectKind kind, const Pass& pass, DirectDraw& draw) const;
     bool firstQuadCoversFrame(RenderView* view, const Pass& pass) const;
     void drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Command& cmd);
     void drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd) const;
@@ -370,21 +405,30 @@ bool Renderer::Impl::directCopiesOn(const RenderView* view, SurfacePixels& surfa
     return true;
 }
 
-// SDL's blends are matched for ARGB8888 textures in alpha and opaque modes only.
-bool Renderer::Impl::copiesDirectly(const Command& cmd, SDL_Texture* sdlTexture, const Pass& pass) const {
-    if (!pass.surface.pixels || !sdlTexture || cmd.path != Path::GEOMETRY || !cmd.quadsOnly) return false;
-    if (cmd.blend != BlendMode::ALPHA && cmd.blend != BlendMode::NONE) return false;
+// SDL's blends are matched for ARGB8888 textures in alpha and opaque modes
+// and for fills in alpha mode only.
+DirectKind Renderer::Impl::directKind(const Command& cmd, SDL_Texture* sdlTexture, const Pass& pass) const {
+    if (!pass.surface.pixels || cmd.path != Path::GEOMETRY || !cmd.quadsOnly) return DirectKind::NOTHING;
+    if (!cmd.texture) return cmd.blend == BlendMode::ALPHA ? DirectKind::FILLS : DirectKind::NOTHING;
+    if (!sdlTexture || (cmd.blend != BlendMode::ALPHA && cmd.blend != BlendMode::NONE)) return DirectKind::NOTHING;
     Uint32 format = 0;
-    return SDL_QueryTexture(sdlTexture, &format, nullptr, nullptr, nullptr) == 0 &&
-           format == SDL_PIXELFORMAT_ARGB8888 && !cmd.texture->getPixels().empty();
+    bool argb = SDL_QueryTexture(sdlTexture, &format, nullptr, nullptr, nullptr) == 0 &&
+                format == SDL_PIXELFORMAT_ARGB8888;
+    return argb && !cmd.texture->getPixels().empty() ? DirectKind::COPIES : DirectKind::NOTHING;
 }
 
-Route Renderer::Impl::routeOf(const Command& cmd, size_t quad, bool direct, const Pass& pass,
-                              SoftwareCopy& copy) const {
+Route Renderer::Impl::routeOf(const Command& cmd, size_t quad, DirectKind kind, const Pass& pass,
+                              DirectDraw& draw) const {
     const V2F_C4B_T2F* q = &vertices[cmd.firstVertex + quad * 4];
     if (!boundsMeet(q, pass.clip)) return Route::CULLED;
-    if (!direct || !isPlainCopy(q)) return Route::SDL;
+    if (kind == DirectKind::FILLS && isPlainFill(q)) {
+        draw.isFill = true;
+        draw.fill = plainFillOf(q);
+        return Route::DIRECT;
+    }
+    if (kind != DirectKind::COPIES || !isPlainCopy(q)) return Route::SDL;
     Texture2D* texture = cmd.texture;
+    SoftwareCopy& copy = draw.copy;
     copy = plainCopyOf(q, texture->getPixelsWide(), texture->getPixelsHigh());
     copy.blend = cmd.blend == BlendMode::NONE ? CopyBlend::REPLACE : CopyBlend::ALPHA;
     if (!canCopyLikeSDL(copy, pass.clip, pass.surface)) return Route::SDL;
@@ -400,18 +444,20 @@ bool Renderer::Impl::firstQuadCoversFrame(RenderView* view, const Pass& pass) co
     const Command& cmd = commands.front();
     if (cmd.clip != kNoClip || cmd.vertexCount == 0) return false;
     SDL_Texture* sdlTexture = cmd.texture ? cmd.texture->getSDLTexture(view) : nullptr;
-    SoftwareCopy copy;
-    if (!copiesDirectly(cmd, sdlTexture, pass) || routeOf(cmd, 0, true, pass, copy) != Route::DIRECT) return false;
+    DirectDraw draw;
+    if (routeOf(cmd, 0, directKind(cmd, sdlTexture, pass), pass, draw) != Route::DIRECT) return false;
+    if (draw.isFill) return draw.fill.a == 255 && draw.fill.destination.contains(pass.surface.bounds());
+    const SoftwareCopy& copy = draw.copy;
     return (copy.sourceOpaque || copy.blend == CopyBlend::REPLACE) && copy.destination.contains(pass.surface.bounds());
 }
 
-// Runs of quads SDL draws go in one call each; direct copies wait until SDL
+// Runs of quads SDL draws go in one call each; direct draws wait until SDL
 // has drawn what came before them.
 void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Command& cmd) {
-    bool direct = copiesDirectly(cmd, sdlTexture, pass);
+    DirectKind kind = directKind(cmd, sdlTexture, pass);
     size_t quads = cmd.vertexCount / 4;
     TexturePixels pixels;
-    if (direct) {
+    if (kind == DirectKind::COPIES) {
         const std::vector<uint8_t>& rgba = cmd.texture->getPixels();
         pixels = TexturePixels{reinterpret_cast<const RGBAWord*>(rgba.data()), cmd.texture->getPixelsWide(),
                                cmd.texture->getPixelsHigh()};
@@ -423,8 +469,8 @@ void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Comman
         runLength = 0;
     };
     for (size_t i = 0; i < quads; ++i) {
-        SoftwareCopy copy;
-        Route route = routeOf(cmd, i, direct, pass, copy);
+        DirectDraw draw;
+        Route route = routeOf(cmd, i, kind, pass, draw);
         if (route == Route::SDL) {
             if (runLength == 0) runStart = i;
             ++runLength;
@@ -437,7 +483,10 @@ void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Comman
         }
         if (pass.sdlQueued) SDL_RenderFlush(pass.sdl);
         pass.sdlQueued = false;
-        drawSoftwareCopy(copy, pixels, pass.clip, pass.surface, copyScratch);
+        if (draw.isFill)
+            drawSoftwareFill(draw.fill, pass.clip, pass.surface);
+        else
+            drawSoftwareCopy(draw.copy, pixels, pass.clip, pass.surface, copyScratch);
         ++pass.stats.directQuads;
     }
     drawRun();

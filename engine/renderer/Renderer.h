@@ -78,8 +78,9 @@ public:
     void render(RenderView* view);
     const Stats& getLastFrameStats() const;
     // On an offscreen view, plain quads (upright, untinted, alpha or opaque
-    // blending) are copied straight into its software surface, giving the
-    // pixels SDL would. On by default; off sends everything through SDL.
+    // blending) and upright evenly coloured rectangles in alpha blending are
+    // drawn straight into its software surface, giving the pixels SDL would.
+    // On by default; off sends everything through SDL.
     void setDirectCopies(bool enabled);
 
     Renderer(const Renderer&) = delete;

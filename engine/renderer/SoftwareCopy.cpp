@@ -58,6 +58,20 @@ QE_ROW_KERNEL void copyRow(uint32_t* __restrict dst, const RGBAWord* __restrict 
     for (int i = 0; i < n; ++i) dst[i] = toARGB(rgba[i]);
 }
 
+// `premultiplied` is the fill colour as ARGB with its channels already times alpha / 255.
+QE_ROW_KERNEL void blendFillRow(uint32_t* __restrict dst, uint32_t premultiplied, int n) {
+    uint32_t a = premultiplied >> 24, na = 255u - a;
+    uint32_t r = (premultiplied >> 16) & 0xffu, g = (premultiplied >> 8) & 0xffu, b = premultiplied & 0xffu;
+    for (int i = 0; i < n; ++i) {
+        uint32_t d = dst[i];
+        uint32_t dr = r + na * ((d >> 16) & 0xffu) / 255u;
+        uint32_t dg = g + na * ((d >> 8) & 0xffu) / 255u;
+        uint32_t db = b + na * (d & 0xffu) / 255u;
+        uint32_t da = a + na * (d >> 24) / 255u;
+        dst[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+    }
+}
+
 using RowKernel = void (*)(uint32_t*, const RGBAWord*, int);
 
 bool stretched(const SoftwareCopy& copy) {
@@ -162,6 +176,16 @@ void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, co
         }
         kernel(out, scratch.row.data(), visible.w);
     }
+}
+
+void drawSoftwareFill(const SoftwareFill& fill, const PixelRect& clip, const SurfacePixels& target) {
+    PixelRect visible = fill.destination.intersection(clip).intersection(target.bounds());
+    if (visible.empty()) return;
+    uint32_t a = fill.a;
+    uint32_t premultiplied = (a << 24) | (fill.r * a / 255u << 16) | (fill.g * a / 255u << 8) | fill.b * a / 255u;
+    for (int y = visible.y; y < visible.bottom(); ++y)
+        blendFillRow(target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch) + visible.x,
+                     premultiplied, visible.w);
 }
 
 } // namespace qe

@@ -1,10 +1,11 @@
 #pragma once
-// Texture rectangles copied straight into a 32-bit ARGB software surface,
-// with the pixels SDL 2.26's software renderer gives for the same copy of an
-// ARGB8888 texture: its nearest-pixel stretch, its fixed-point blend (>> 8)
-// for copies of the source size and for stretched copies that stick out of
-// the surface, and its exact blend (/ 255) for stretched copies inside it.
-// The renderer takes this shortcut for plain quads on offscreen views.
+// Texture rectangles copied and colours blended straight into a 32-bit ARGB
+// software surface, with the pixels SDL 2.26's software renderer gives for
+// the same copy of an ARGB8888 texture (its nearest-pixel stretch, its
+// fixed-point blend (>> 8) for copies of the source size and for stretched
+// copies that stick out of the surface, its exact blend (/ 255) for
+// stretched copies inside it) or the same blended fill. The renderer takes
+// this shortcut for plain quads on offscreen views.
 
 #include <cstdint>
 #include <vector>
@@ -73,5 +74,14 @@ bool canCopyLikeSDL(const SoftwareCopy& copy, const PixelRect& clip, const Surfa
 // Draws the copy inside the clip.
 void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, const PixelRect& clip,
                       const SurfacePixels& target, CopyScratch& scratch);
+
+// A colour blended over a rectangle as SDL's blended fill does: the colour
+// premultiplied, then c + d*(255-a)/255 per channel, divisions truncated.
+struct SoftwareFill {
+    PixelRect destination;  // surface pixels before clipping
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+void drawSoftwareFill(const SoftwareFill& fill, const PixelRect& clip, const SurfacePixels& target);
 
 } // namespace qe

@@ -51,7 +51,7 @@ const Color4B kPlain(255, 255, 255, 255);
 // A quad placed in frame pixels (y down) showing texels [tx, tx+tw) x [ty, ty+th).
 struct PixelQuad {
     float x, y, w, h;
-    int tx, ty, tw, th;
+    int tx = 0, ty = 0, tw = 0, th = 0;  // none for fills
 };
 
 qe::V2F_C4B_T2F_Quad toWorldQuad(const PixelQuad& p, const Color4B& color = kPlain) {
@@ -128,6 +128,7 @@ TEST_F(DirectCopyTest, CopiesGiveSDLsPixelsAndOnlyPlainQuadsTakeThem) {
         BlendMode blend;
         std::optional<Rect> clip;  // in frame pixels: x, y down, w, h
         bool direct;
+        bool untextured = false;
     } cases[] = {
         {"whole pixels", {100, 100, 48, 24, 0, 0, 48, 24}, kPlain, BlendMode::ALPHA, {}, true},
         {"fractional pixels", {100 + 17 / 64.f, 100 + 45 / 64.f, 48, 24, 0, 0, 48, 24}, kPlain, BlendMode::ALPHA, {}, true},
@@ -154,12 +155,21 @@ TEST_F(DirectCopyTest, CopiesGiveSDLsPixelsAndOnlyPlainQuadsTakeThem) {
         {"additive", {100, 100, 48, 24, 0, 0, 48, 24}, kPlain, BlendMode::ADDITIVE, {}, false},
         {"mirrored", {100, 100, 48, 24, 48, 0, -48, 24}, kPlain, BlendMode::ALPHA, {}, false},
         {"upside down", {100, 100, 48, 24, 0, 24, 48, -24}, kPlain, BlendMode::ALPHA, {}, false},
+        {"translucent fill", {100.5f, 100.25f, 48, 24}, Color4B(200, 90, 30, 100), BlendMode::ALPHA, {}, true, true},
+        {"opaque fill", {100, 100, 48, 24}, Color4B(200, 90, 30, 255), BlendMode::ALPHA, {}, true, true},
+        {"fill out over the edges", {-5.5f, 630.5f, 980, 24}, Color4B(0, 0, 0, 128), BlendMode::ALPHA, {}, true, true},
+        {"clipped fill", {100, 100, 48, 24}, Color4B(0, 0, 0, 128), BlendMode::ALPHA, Rect(110, 104, 20, 10), true,
+         true},
+        {"fill less than a pixel high", {100, 100.25f, 48, 0.5f}, Color4B(250, 250, 0, 200), BlendMode::ALPHA, {}, true,
+         true},
+        {"additive fill", {100, 100, 48, 24}, Color4B(0, 0, 90, 128), BlendMode::ADDITIVE, {}, false, true},
+        {"opaque-mode fill", {100, 100, 48, 24}, Color4B(0, 0, 90, 128), BlendMode::NONE, {}, false, true},
     };
     for (const Case& c : cases) {
         auto build = [&](qe::Renderer& r) {
             if (c.clip) r.pushClipRect(pixelsToWorld(c.clip->origin.x, c.clip->origin.y, c.clip->size.width,
                                                      c.clip->size.height));
-            r.addQuad(texture.get(), toWorldQuad(c.quad, c.color), c.blend);
+            r.addQuad(c.untextured ? nullptr : texture.get(), toWorldQuad(c.quad, c.color), c.blend);
             if (c.clip) r.popClipRect();
         };
         Frame direct = draw(true, build), sdl = draw(false, build);
@@ -208,8 +218,10 @@ TEST_F(DirectCopyTest, RandomOverlappingQuadsMatchSDLInOrder) {
             Color4B color = kind == 0 ? Color4B(200, 255, 90, 255) : kind == 1 ? Color4B(255, 255, 255, 100) : kPlain;
             qe::BlendMode blend = kind == 2 ? qe::BlendMode::NONE : kind == 3 ? qe::BlendMode::ADDITIVE : qe::BlendMode::ALPHA;
             bool clipped = kind == 4;
+            bool untextured = kind == 5 || kind == 6;
+            if (untextured) color = Color4B(static_cast<uint8_t>(next(256)), 90, 200, static_cast<uint8_t>(next(256)));
             if (clipped) r.pushClipRect(pixelsToWorld(x + 5.f, y + 3.f, w, h));
-            r.addQuad(texture.get(), toWorldQuad({x, y, w, h, tx, ty, tw, th}, color), blend);
+            r.addQuad(untextured ? nullptr : texture.get(), toWorldQuad({x, y, w, h, tx, ty, tw, th}, color), blend);
             if (clipped) r.popClipRect();
         }
     };
@@ -223,19 +235,25 @@ TEST_F(DirectCopyTest, RandomOverlappingQuadsMatchSDLInOrder) {
     }
 }
 
-// A first quad over the whole frame makes the clear pointless only when it
-// replaces every pixel.
+// A first quad or fill over the whole frame makes the clear pointless only
+// when it replaces every pixel.
 TEST_F(DirectCopyTest, FrameCoveringFirstQuadSkipsTheClearOnlyWhenOpaque) {
     struct Case {
         const char* what;
         PixelQuad quad;
+        Color4B color = kPlain;
+        bool untextured = false;
     } cases[] = {
         {"opaque texels over the frame", {-10, -10, 980, 660, 0, 0, kOpaqueColumns, kTexH}},
         {"translucent texels over the frame", {-10, -10, 980, 660, 0, 0, kTexW, kTexH}},
         {"opaque texels a pixel short", {1, 0, 959, 640, 0, 0, kOpaqueColumns, kTexH}},
+        {"opaque fill over the frame", {0, 0, 960, 640}, Color4B(0, 0, 64, 255), true},
+        {"translucent fill over the frame", {0, 0, 960, 640}, Color4B(0, 0, 64, 254), true},
     };
     for (const Case& c : cases) {
-        auto build = [&](qe::Renderer& r) { r.addQuad(texture.get(), toWorldQuad(c.quad)); };
+        auto build = [&](qe::Renderer& r) {
+            r.addQuad(c.untextured ? nullptr : texture.get(), toWorldQuad(c.quad, c.color));
+        };
         Frame direct = draw(true, build), sdl = draw(false, build);
         EXPECT_EQ(direct.stats.directQuads, 1u) << c.what;
         EXPECT_FALSE(firstDifference(direct, sdl)) << c.what << ": " << firstDifference(direct, sdl).value_or("");
