@@ -27,31 +27,70 @@ inline uint32_t toARGB(uint32_t rgba) {
 // SDL's blend for unscaled ARGB copies: each channel c*a/256 + d*(255-a)/256
 // (alpha: a*255/256 + d*(255-a)/256), a source alpha of 0 keeps the pixel
 // and 255 replaces it.
-QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
-    for (int i = 0; i < n; ++i) {
-        uint32_t s = toARGB(rgba[i]), d = dst[i];
-        uint32_t a = s >> 24, na = 255u - a;
-        uint32_t rb = ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * na) >> 8) & 0xff00ffu);
-        uint32_t g = ((((s >> 8) & 0xffu) * a) >> 8) + ((((d >> 8) & 0xffu) * na) >> 8);
-        uint32_t alpha = ((a * 255u) >> 8) + (((d >> 24) * na) >> 8);
-        uint32_t mixed = rb | (g << 8) | (alpha << 24);
-        uint32_t out = a == 255u ? s : mixed;
-        dst[i] = a == 0u ? d : out;
+inline uint32_t blendFixedPoint(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24, na = 255u - a;
+    uint32_t rb = ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * na) >> 8) & 0xff00ffu);
+    uint32_t g = ((((s >> 8) & 0xffu) * a) >> 8) + ((((d >> 8) & 0xffu) * na) >> 8);
+    uint32_t alpha = ((a * 255u) >> 8) + (((d >> 24) * na) >> 8);
+    uint32_t mixed = rb | (g << 8) | (alpha << 24);
+    uint32_t out = a == 255u ? s : mixed;
+    return a == 0u ? d : out;
+}
+
+// Pictures are mostly wholly clear or wholly opaque (sky above hills, tile
+// bodies inside an antialiased rim): chunks of those skip the blend, which
+// leaves such pixels as they are or copies them in both of SDL's blends.
+constexpr int kChunkPixels = 16;
+
+enum class Chunk { CLEAR, OPAQUE, MIXED };
+
+inline Chunk classify(const RGBAWord* rgba) {
+    uint32_t any = 0, all = ~0u;
+    for (int k = 0; k < kChunkPixels; ++k) {
+        any |= rgba[k];
+        all &= rgba[k];
     }
+    if (any >> 24 == 0u) return Chunk::CLEAR;
+    return all >> 24 == 255u ? Chunk::OPAQUE : Chunk::MIXED;
+}
+
+QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+    int i = 0;
+    for (; i + kChunkPixels <= n; i += kChunkPixels) {
+        Chunk chunk = classify(rgba + i);
+        if (chunk == Chunk::CLEAR) continue;
+        if (chunk == Chunk::OPAQUE) {
+            for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = toARGB(rgba[i + k]);
+            continue;
+        }
+        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = blendFixedPoint(toARGB(rgba[i + k]), dst[i + k]);
+    }
+    for (; i < n; ++i) dst[i] = blendFixedPoint(toARGB(rgba[i]), dst[i]);
 }
 
 // SDL's blend for stretched copies inside the surface: the source
 // premultiplied, then c + d*(255-a)/255 per channel, divisions truncated.
+inline uint32_t blendExact(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24, na = 255u - a;
+    uint32_t r = ((s >> 16) & 0xffu) * a / 255u + na * ((d >> 16) & 0xffu) / 255u;
+    uint32_t g = ((s >> 8) & 0xffu) * a / 255u + na * ((d >> 8) & 0xffu) / 255u;
+    uint32_t b = (s & 0xffu) * a / 255u + na * (d & 0xffu) / 255u;
+    uint32_t alpha = a + na * (d >> 24) / 255u;
+    return (alpha << 24) | (r << 16) | (g << 8) | b;
+}
+
 QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
-    for (int i = 0; i < n; ++i) {
-        uint32_t s = toARGB(rgba[i]), d = dst[i];
-        uint32_t a = s >> 24, na = 255u - a;
-        uint32_t r = ((s >> 16) & 0xffu) * a / 255u + na * ((d >> 16) & 0xffu) / 255u;
-        uint32_t g = ((s >> 8) & 0xffu) * a / 255u + na * ((d >> 8) & 0xffu) / 255u;
-        uint32_t b = (s & 0xffu) * a / 255u + na * (d & 0xffu) / 255u;
-        uint32_t alpha = a + na * (d >> 24) / 255u;
-        dst[i] = (alpha << 24) | (r << 16) | (g << 8) | b;
+    int i = 0;
+    for (; i + kChunkPixels <= n; i += kChunkPixels) {
+        Chunk chunk = classify(rgba + i);
+        if (chunk == Chunk::CLEAR) continue;
+        if (chunk == Chunk::OPAQUE) {
+            for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = toARGB(rgba[i + k]);
+            continue;
+        }
+        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = blendExact(toARGB(rgba[i + k]), dst[i + k]);
     }
+    for (; i < n; ++i) dst[i] = blendExact(toARGB(rgba[i]), dst[i]);
 }
 
 QE_ROW_KERNEL void copyRow(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {

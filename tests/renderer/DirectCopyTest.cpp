@@ -21,14 +21,16 @@ using qe::Color4B;
 using qe::Rect;
 using qe::Vec2;
 
-// 48x24 texels: columns 0..19 opaque, the rest with alphas through 0..255
-// (0 and 255 included); colours vary with x and y.
-constexpr int kTexW = 48;
+// 64x24 texels: columns 0..19 opaque, 20..39 with alphas through 0..255
+// (0 and 255 included), 40..63 clear; colours vary with x and y.
+constexpr int kTexW = 64;
 constexpr int kTexH = 24;
 constexpr int kOpaqueColumns = 20;
+constexpr int kClearFrom = 40;
 
 uint8_t alphaAt(int x, int y) {
     if (x < kOpaqueColumns) return 255;
+    if (x >= kClearFrom) return 0;
     int a = (x * 37 + y * 11) % 300;
     return static_cast<uint8_t>(a > 255 ? (a > 280 ? 0 : 255) : a);
 }
@@ -40,7 +42,7 @@ std::vector<uint8_t> madeTexels() {
             uint8_t* p = &rgba[(static_cast<size_t>(y) * kTexW + x) * 4];
             p[0] = static_cast<uint8_t>(x * 5);
             p[1] = static_cast<uint8_t>(y * 10);
-            p[2] = static_cast<uint8_t>(255 - x * 3 - y);
+            p[2] = static_cast<uint8_t>(255 - x * 2 - y);
             p[3] = alphaAt(x, y);
         }
     return rgba;
@@ -136,6 +138,8 @@ TEST_F(DirectCopyTest, CopiesGiveSDLsPixelsAndOnlyPlainQuadsTakeThem) {
         {"out over the right and bottom edges", {930.75f, 627.5f, 48, 24, 0, 0, 48, 24}, kPlain, BlendMode::ALPHA, {}, true},
         {"opaque texels copied", {300, 50, 20, 24, 0, 0, 20, 24}, kPlain, BlendMode::ALPHA, {}, true},
         {"opaque but for the last column", {300.5f, 50, 21, 24, 0, 0, 21, 24}, kPlain, BlendMode::ALPHA, {}, true},
+        {"clear texels", {350, 50, 40, 24, 24, 0, 40, 24}, kPlain, BlendMode::ALPHA, {}, true},
+        {"clear texels stretched", {350, 150, 81, 50, 24, 0, 40, 24}, kPlain, BlendMode::ALPHA, {}, true},
         {"stretched twice, inside", {200.25f, 300, 96, 48, 0, 0, 48, 24}, kPlain, BlendMode::ALPHA, {}, true},
         {"stretched twice, out over the edge", {-30.5f, 400, 96, 48, 0, 0, 48, 24}, kPlain, BlendMode::ALPHA, {}, true},
         {"stretched twice from halfway through a pixel", {-31.f, 400, 94, 46, 1, 1, 47, 23}, kPlain, BlendMode::ALPHA,
