@@ -144,7 +144,8 @@ void prepareStretch(CopyScratch& scratch, int sourceX, int firstColumn, int n, u
     scratch.row.resize(static_cast<size_t>(n) + 1);
     if (step == kDoublingStep) return;
     scratch.columns.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) scratch.columns[static_cast<size_t>(i)] = sourceX + stretchedOffset(step, firstColumn + i);
+    for (int i = 0; i < n; ++i)
+        scratch.columns[static_cast<size_t>(i)] = sourceX + stretchedOffset(step, firstColumn + i);
 }
 
 QE_ROW_KERNEL void doubleRow(uint32_t* __restrict out, const RGBAWord* __restrict row, int pairs) {
