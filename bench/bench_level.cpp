@@ -11,7 +11,11 @@
 // the most markers and items; without those, the dense level of the play
 // test fixtures.
 #include "app/SplashScene.h"
+#include "actors/Enemy.h"
+#include "actors/Platform.h"
 #include "actors/Player.h"
+#include "actors/StaticEnemy.h"
+#include "actors/StaticItemSprite.h"
 #include "data/FilePasswordManager.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
@@ -194,6 +198,38 @@ void BM_GameUpdateStep(benchmark::State& state) {
     state.counters["restarts"] = static_cast<double>(level.restarts);
 }
 BENCHMARK(BM_GameUpdateStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Every actor of the level counted as in view, so each step culls, updates
+// and touch-tests all of them: the most a step of this level can cost.
+template <typename T>
+size_t activateAll(const qe::Vector<T*>& actors) {
+    for (T* actor : actors) actor->alwaysActive = true;
+    return actors.size();
+}
+
+void BM_GameUpdateStepEveryActorActive(benchmark::State& state) {
+    LevelRun& level = run();
+    GameLayer* layer = level.layer;
+    const size_t actors = activateAll(layer->getEnemies()) + activateAll(layer->getStaticEnemies()) +
+                          activateAll(layer->getPlatforms()) + activateAll(layer->getStaticItems());
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        if (level.steer()) {
+            state.PauseTiming();
+            layer->update(0.f);
+            state.ResumeTiming();
+        }
+        auto start = std::chrono::steady_clock::now();
+        layer->gameUpdate(kStep);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetLabel(level.level.file);
+    reportShare(state, totalMs);
+    if (!level.playing()) state.SkipWithError("the level is no longer in play");
+    state.counters["actors"] = static_cast<double>(actors);
+    state.counters["restarts"] = static_cast<double>(level.restarts);
+}
+BENCHMARK(BM_GameUpdateStepEveryActorActive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Share of the frame's pixels where the renderer's direct copies and SDL
 // drawing the same list disagree, on the level's own pictures.
