@@ -68,7 +68,7 @@ TEST(ReplayTest, ARecordingReadsBackAsWhatWasHeld) {
     EXPECT_EQ(back.seed, 99u);
     EXPECT_EQ(back.lastFrame(), static_cast<int>(frames.size()));
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(back.heldAt(static_cast<int>(i)), frames[i]) << i;
-    EXPECT_EQ(padStateToText(kPadAll), "LRJFP");
+    EXPECT_EQ(padStateToText(kPadAll), "LRJFPC");
 }
 
 namespace {
