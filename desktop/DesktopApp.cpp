@@ -239,6 +239,7 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
     // A replay holds one level attempt: the first.
     int lastRecorded = -1;
     bool recordingDone = false;
+    bool resultShown = false;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     while (!loop.quit) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -263,6 +264,12 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
             }
             director->mainLoop();
             clock.afterFrame();
+            // A replay shown says how it ended, as a headless run would.
+            if (replay && !resultShown && clock.outcome() != Outcome::RUNNING) {
+                std::printf("%s\n", resultLine(clock.outcome(), clock.playedFrames()).c_str());
+                std::fflush(stdout);
+                resultShown = true;
+            }
         }
         // Pace to the animation interval when vsync does not.
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);

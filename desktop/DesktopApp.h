@@ -21,7 +21,8 @@ namespace desktop {
 using Launcher = std::function<bool()>;
 
 // Returns the process exit code. With a replay, its buttons are held while
-// it lasts, frame by frame as a headless run holds them.
+// it lasts, frame by frame as a headless run holds them, and the result line
+// is printed once the level is decided.
 int runWindowed(const Options& options, const Launcher& launch, const Replay* replay = nullptr);
 // Prints the screenshots written, "frames: N" and, when a level was
 // played, the result line last.
