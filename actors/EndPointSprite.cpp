@@ -3,6 +3,7 @@
 #include "actors/Player.h"
 #include "engine/actions/ActionAnimate.h"
 #include "engine/actions/ActionInterval.h"
+#include "level/GameLayer.h"
 #include "toolkit/AnimateCreator.h"
 
 namespace {
@@ -11,11 +12,6 @@ const char* const kGoalFrame = "images/enemies/flag.png";
 const char* const kFlagFrame = "images/enemies/flag_2.png";
 const char* const kFlagFrames = "images/enemies/flag_%d.png";
 constexpr float kFlagFrameSeconds = 0.1f;
-
-EndPointSprite::LevelCompletion& levelCompletion() {
-    static EndPointSprite::LevelCompletion completion;
-    return completion;
-}
 
 } // namespace
 
@@ -54,8 +50,7 @@ qe::Sprite* EndPointSprite::createFlagSprite() {
 
 void EndPointSprite::update(float) {
     if (!hero || !hero->getPlatformCollisionBound().intersectsRect(goalBox)) return;
-    if (gameLayer && levelCompletion()) levelCompletion()(gameLayer);
+    if (gameLayer) gameLayer->levelCompleted = true;
     unscheduleUpdate();
 }
 
-void EndPointSprite::setLevelCompletion(LevelCompletion completion) { levelCompletion() = std::move(completion); }

@@ -4,8 +4,6 @@
 
 #include "engine/2d/Sprite.h"
 
-#include <functional>
-
 class GameLayer;
 class Player;
 
@@ -18,11 +16,6 @@ public:
     // The waving flag at the goal's anchor and position (not a child), or null.
     qe::Sprite* createFlagSprite();
     void update(float dt) override;
-
-    // Until the game layer is wired in, completing the level goes through
-    // this hook, called with the goal's layer (null resets).
-    using LevelCompletion = std::function<void(GameLayer* layer)>;
-    static void setLevelCompletion(LevelCompletion completion);
 
     Player* hero = nullptr;          // not owned
     GameLayer* gameLayer = nullptr;  // not owned

@@ -166,21 +166,25 @@ qe::Rect GameObject::rectForCoord(const qe::Vec2& coord) const {
 void GameObject::populateCollisionTileArray(TiledLayer* layer) {
     collidableTiles.clear();
     if (!layer) return;
-    qe::Rect box = getPlatformCollisionBound();
-    qe::Vec2 low = coordForPosition(box.getMinX(), box.getMinY());
-    qe::Vec2 high = coordForPosition(box.getMaxX(), box.getMaxY());
-    int c0 = int(low.x), r0 = int(low.y), c1 = int(high.x), r1 = int(high.y);
     CollisionTile tile;
-    for (int row = std::max(r1, 0); row < std::min(mapRows, r0 + 1); ++row) {
-        for (int col = std::max(c0, 0); col < std::min(mapCols, c1 + 1); ++col) {
-            layer->collisionTileAt(float(col), float(row), tile);
-            if (tile.gid == 0 || !tile.collidable) continue;
-            collidableTiles.tiles.emplace_back(
-                qe::Vec2(float(int(tileSize.width * float(col))), float(yForRow(row))), tileSize);
-            collidableTiles.flags.push_back(tile.flags);
-            collidableTiles.gids.push_back(tile.gid);
-        }
-    }
+    forEachCellUnderBox([&](const qe::Vec2& cell) {
+        layer->collisionTileAt(cell.x, cell.y, tile);
+        if (tile.gid == 0 || !tile.collidable) return true;
+        collidableTiles.tiles.emplace_back(
+            qe::Vec2(float(int(tileSize.width * cell.x)), float(yForRow(int(cell.y)))), tileSize);
+        collidableTiles.flags.push_back(tile.flags);
+        collidableTiles.gids.push_back(tile.gid);
+        return true;
+    });
+}
+
+bool GameObject::boxOverlapsTileOf(TiledLayer* layer) const {
+    bool found = false;
+    forEachCellUnderBox([&](const qe::Vec2& cell) {
+        found = layer->getTileGIDAt(cell) != 0;
+        return !found;
+    });
+    return found;
 }
 
 bool GameObject::tileIntersectionTest(StaticObject* tile, Collision& out, uint16_t flags) {

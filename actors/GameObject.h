@@ -19,6 +19,7 @@
 #include "level/BaseGameEntity.h"
 #include "level/PositionSubject.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -81,6 +82,13 @@ public:
     float getRight() const { return position.x + size.width; }
     float getTop() const { return position.y + size.height; }
     float getBottom() const { return position.y; }
+
+    // Calls visit(cell) for each map cell under the collision box, clamped to
+    // the map, rows from the top, until it returns false.
+    template <typename Visit>
+    void forEachCellUnderBox(Visit visit) const;
+    // Some cell under the collision box holds a tile (non-zero id) of `layer`.
+    bool boxOverlapsTileOf(TiledLayer* layer) const;
 
     // --- Tile collision -------------------------------------------------------------
     // Broad phase: the collidable tiles of `layer` under the collision box.
@@ -153,3 +161,14 @@ public:
 protected:
     void fillTuning();
 };
+
+template <typename Visit>
+void GameObject::forEachCellUnderBox(Visit visit) const {
+    const qe::Rect box = getPlatformCollisionBound();
+    const qe::Vec2 low = coordForPosition(box.getMinX(), box.getMinY());
+    const qe::Vec2 high = coordForPosition(box.getMaxX(), box.getMaxY());
+    const int rowEnd = std::min(mapRows, int(low.y) + 1), colEnd = std::min(mapCols, int(high.x) + 1);
+    for (int row = std::max(int(high.y), 0); row < rowEnd; ++row)
+        for (int col = std::max(int(low.x), 0); col < colEnd; ++col)
+            if (!visit(qe::Vec2(float(col), float(row)))) return;
+}

@@ -6,6 +6,13 @@
 #include "actors/Platform.h"
 #include "actors/SpringSprite.h"
 #include "actors/StaticEnemy.h"
+#include "actors/BoostIncreaseBulletComp.h"
+#include "actors/BoostIncreaseHPComp.h"
+#include "actors/BoostJumpHighComp.h"
+#include "actors/BoostMagnetComp.h"
+#include "actors/BoostMoveSpeedComp.h"
+#include "actors/BoostShieldComp.h"
+#include "actors/BoostWeightComp.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -15,6 +22,7 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
+#include "ui/HUDNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +47,6 @@ constexpr float kMinHazardReach = 7.f;   // design points: a spike this short do
 constexpr float kBuriedLift = 2.f;       // points, not scaled
 constexpr float kBuriedNudge = 5.f;      // points, not scaled
 constexpr int kWedgeRowsAbove = 2;       // floor tile this many rows above the wall tile
-
-Player::BoostIndicator& boostIndicator() {
-    static Player::BoostIndicator indicator;
-    return indicator;
-}
 
 float contentScale() {
     float scale = qe::Director::getInstance()->getContentScaleFactor();
@@ -403,23 +406,9 @@ void Player::checkFallOut() {
 
 // --- Tiles ---------------------------------------------------------------------------
 
-template <typename Visit>
-void Player::forEachCellUnderBox(Visit visit) const {
-    qe::Rect box = getPlatformCollisionBound();
-    qe::Vec2 low = coordForPosition(box.getMinX(), box.getMinY());
-    qe::Vec2 high = coordForPosition(box.getMaxX(), box.getMaxY());
-    for (int row = std::max(int(high.y), 0); row < std::min(mapRows, int(low.y) + 1); ++row)
-        for (int col = std::max(int(low.x), 0); col < std::min(mapCols, int(high.x) + 1); ++col)
-            if (!visit(qe::Vec2(float(col), float(row)))) return;
-}
-
 void Player::resolveMaskTileCollisions(TiledLayer* layer) {
     if (!layer) return;
-    bool behind = false;
-    forEachCellUnderBox([&](const qe::Vec2& cell) {
-        behind = layer->getTileGIDAt(cell) != 0;
-        return !behind;
-    });
+    const bool behind = boxOverlapsTileOf(layer);
     if (behind && layer->isVisible())
         layer->setVisible(false);
     else if (!behind && !layer->isVisible())
@@ -505,8 +494,6 @@ void Player::resolveItemCollisions(TiledLayer* layer) {
 
 void Player::eatItem(const int& itemType) {
     LevelData* level = LevelData::getInstance();
-    // The power-up components join with the boosts; until then their items
-    // only count and sound.
     switch (itemType) {
     case ITEM_COIN:
         level->addCoins(1);
@@ -514,7 +501,7 @@ void Player::eatItem(const int& itemType) {
         break;
     case ITEM_BULLET:
         level->addBullet();
-        // addBoostComp<BoostIncreaseBulletComp>("BoostIncreaseBulletComp");
+        addBoostComp<BoostIncreaseBulletComp>(BoostIncreaseBulletComp::COMPONENT_NAME);
         playSound(kPropSound);
         break;
     case ITEM_EXTRA_TIME:
@@ -523,34 +510,40 @@ void Player::eatItem(const int& itemType) {
         break;
     case ITEM_LIFE:
         level->addLife();
-        // addBoostComp<BoostIncreaseHPComp>("BoostIncreaseHPComp");
+        addBoostComp<BoostIncreaseHPComp>(BoostIncreaseHPComp::COMPONENT_NAME);
         playSound(kLifeSound);
         break;
     case ITEM_MAGNET:
+        if (hud) hud->showEnabledBoostManget();
+        addBoostComp<BoostMagnetComp>(BoostMagnetComp::COMPONENT_NAME);
+        playSound(kPropSound);
+        break;
     case ITEM_SHIELD:
+        if (hud) hud->showEnabledBoostShield();
+        addBoostComp<BoostShieldComp>(BoostShieldComp::COMPONENT_NAME);
+        playSound(kPropSound);
+        break;
     case ITEM_SPRING_SHOES:
+        if (hud) hud->showEnabledBoostJumpHigh();
+        addBoostComp<BoostJumpHighComp>(BoostJumpHighComp::COMPONENT_NAME);
+        playSound(kPropSound);
+        break;
     case ITEM_SPEEDUP_SHOES:
-        showBoost(itemType);
-        // addBoostComp<BoostMagnetComp>, <BoostShieldComp>, <BoostJumpHighComp>, <BoostMoveSpeedComp>
+        if (hud) hud->showEnabledBoostMoveSpeed();
+        addBoostComp<BoostMoveSpeedComp>(BoostMoveSpeedComp::COMPONENT_NAME);
         playSound(kPropSound);
         break;
     case ITEM_TREASURE:
         playSound(kPropSound);
         break;
     case ITEM_WEIGHT:
-        // addBoostComp<BoostWeightComp>("BoostWeightComp");
+        addBoostComp<BoostWeightComp>(BoostWeightComp::COMPONENT_NAME);
         playSound(kPropSound);
         break;
     default:
         break;
     }
 }
-
-void Player::showBoost(int itemType) {
-    if (boostIndicator()) boostIndicator()(hud, itemType);
-}
-
-void Player::setBoostIndicator(BoostIndicator indicator) { boostIndicator() = std::move(indicator); }
 
 void Player::hurt(const bool&) {
     playSound(kLostLifeSound);

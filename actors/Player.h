@@ -10,7 +10,6 @@
 #include "engine/base/Vector.h"
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,13 +67,15 @@ public:
     void resolveTileCollisions(bool unused, TiledLayer* layer);
     void resolveItemCollisions(TiledLayer* layer);
 
-    // Applies an item (ItemType); other values are ignored.
+    // Applies an item (ItemType); other values are ignored. A timed boost
+    // also starts its indicator on the HUD.
     void eatItem(const int& itemType);
     void hurt(const bool& unused) override;
     void landing() override;
 
     // --- Power-ups -----------------------------------------------------------------
-    // Resets the component of that name when it is a T, else adds a new T.
+    // Resets the component of that name when it is a T, else adds a new T;
+    // plays the pick-up sound either way.
     template <typename T>
     void addBoostComp(const std::string& name);
     // Adds to the sprite and stops its own per-frame update: components run
@@ -109,11 +110,6 @@ public:
     SavePointSprite* lastSavePoint = nullptr;  // not owned; set by the check point
     bool onPlatform = false;
 
-    // Until the HUD is wired in, the boost indicators are shown through this
-    // hook: called with the hud and the item type of a timed boost.
-    using BoostIndicator = std::function<void(HUDNode* hud, int itemType)>;
-    static void setBoostIndicator(BoostIndicator indicator);
-
 protected:
     Player(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop, float insetBottom,
            const qe::Size& tileSize, int rows, int cols);
@@ -135,10 +131,7 @@ protected:
     void hitHead(const Collision& floor, TiledLayer* layer);
     void hurtUnlessShielded();
     void bounce(float t);
-    void showBoost(int itemType);
     void playSound(const std::string& file) const;
-    template <typename Visit>
-    void forEachCellUnderBox(Visit visit) const;
 
     std::array<qe::SpriteFrame*, 3> standFrames{};  // retained
     std::array<qe::SpriteFrame*, 6> runFrames{};    // retained

@@ -6,11 +6,11 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventDispatcher.h"
+#include "level/PauseStatusEvent.h"
 
 namespace {
 
 const char* const kSignFrame = "images/enemies/info.png";
-const char* const kPauseEvent = "EVENT_CUSTOM_GAME_PAUSE_STATUS";
 
 TutorialPointSprite::PopUpMaker& popUpMaker() {
     static TutorialPointSprite::PopUpMaker maker;
@@ -62,10 +62,9 @@ void TutorialPointSprite::update(float dt) {
 }
 
 void TutorialPointSprite::dispatchPauseEvent(const bool& paused) {
-    qe::ValueMap payload{{EVENT_KEY_PAUSED, qe::Value(paused)}};
     qe::EventDispatcher* dispatcher = getEventDispatcher();
     if (!dispatcher) dispatcher = qe::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchCustomEvent(kPauseEvent, &payload);
+    dispatchPauseStatus(dispatcher, paused);
 }
 
 void TutorialPointSprite::setPopUpMaker(PopUpMaker maker) { popUpMaker() = std::move(maker); }

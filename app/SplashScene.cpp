@@ -48,7 +48,7 @@ SplashScene* SplashScene::create(const std::function<void()>& callback) {
 }
 
 void SplashScene::setFirstLevel(int level) {
-    if (level >= 1 && level <= StageNumbers::LEVELS) gFirstLevel = level;
+    if (level >= 0 && level <= StageNumbers::LEVELS) gFirstLevel = level;
 }
 
 int SplashScene::getFirstLevel() { return gFirstLevel; }

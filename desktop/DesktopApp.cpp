@@ -253,12 +253,14 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
             int playFrame = clock.beforeFrame();
             // A replay holds the buttons while it lasts; the keys take over after it.
             const bool replaying = replay && playFrame >= 0 && playFrame < replay->lastFrame();
-            clock.hold(replaying ? replay->heldAt(playFrame) : controls.held());
+            const PadState keys = controls.takeFrameState();
+            const PadState held = replaying ? replay->heldAt(playFrame) : keys;
+            clock.hold(held);
             if (playFrame >= 0 && !recordingDone) {
                 if (playFrame < lastRecorded) {
                     recordingDone = true;
                 } else {
-                    recorder.record(playFrame, controls.held());
+                    recorder.record(playFrame, held);
                     lastRecorded = playFrame;
                 }
             }

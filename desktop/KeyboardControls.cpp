@@ -70,9 +70,10 @@ void KeyboardControls::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
         PadState button = buttonForKey(e.key.keysym.sym);
         if (!button) return;
-        if (e.type == SDL_KEYDOWN)
+        if (e.type == SDL_KEYDOWN) {
             _keys[e.key.keysym.sym] = button;
-        else
+            _pressedSinceFrame |= button;
+        } else
             _keys.erase(e.key.keysym.sym);
         return;
     }
@@ -98,9 +99,10 @@ void KeyboardControls::handleController(const SDL_Event& e) {
         auto it = _controllers.find(e.cbutton.which);
         PadState button = buttonForControllerButton(e.cbutton.button);
         if (it == _controllers.end() || !button) return;
-        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
             it->second.buttons[e.cbutton.button] = button;
-        else
+            _pressedSinceFrame |= button;
+        } else
             it->second.buttons.erase(e.cbutton.button);
         return;
     }
@@ -127,8 +129,15 @@ PadState KeyboardControls::held() const {
     return state;
 }
 
+PadState KeyboardControls::takeFrameState() {
+    PadState state = held() | _pressedSinceFrame;
+    _pressedSinceFrame = 0;
+    return state;
+}
+
 void KeyboardControls::releaseAll() {
     _keys.clear();
+    _pressedSinceFrame = 0;
     for (auto& entry : _controllers) {
         entry.second.buttons.clear();
         entry.second.stick = 0;

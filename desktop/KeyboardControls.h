@@ -27,6 +27,10 @@ public:
     void handle(const SDL_Event& event);
     // The buttons held now by keys and controllers together.
     PadState held() const;
+    // The frame's buttons: those held now, plus those pressed and already
+    // let go since the last call, so that a tap shorter than a frame is
+    // still held for one frame. Called once per frame.
+    PadState takeFrameState();
     // Forgets every key and button (focus lost).
     void releaseAll();
 
@@ -44,6 +48,7 @@ private:
     void openController(int deviceIndex);
 
     std::map<SDL_Keycode, PadState> _keys;  // keys down
+    PadState _pressedSinceFrame = 0;
     std::map<SDL_JoystickID, Controller> _controllers;
 };
 

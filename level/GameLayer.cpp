@@ -1,5 +1,6 @@
 #include "level/GameLayer.h"
 
+#include "actors/Bullet.h"
 #include "actors/DecorationSprite.h"
 #include "actors/EndPointSprite.h"
 #include "actors/Enemy.h"
@@ -7,8 +8,11 @@
 #include "actors/Platform.h"
 #include "actors/Player.h"
 #include "actors/SavePointSprite.h"
+#include "actors/SpiderWeb.h"
 #include "actors/SpringSprite.h"
 #include "actors/StaticEnemy.h"
+#include "actors/StaticItemSprite.h"
+#include "actors/TreasureCoinSprite.h"
 #include "actors/TutorialPointSprite.h"
 #include "app/GameConstants.h"
 #include "data/UserData.h"
@@ -25,6 +29,7 @@
 #include "level/LevelData.h"
 #include "level/ParalaxBackgroundNode.h"
 #include "level/PlayerCameraRef.h"
+#include "level/RemoveSubjectComp.h"
 #include "level/VisibleSubjectComp.h"
 #include "map/MyTiledMapObject.h"
 #include "map/OtherPropInfo.h"
@@ -35,6 +40,7 @@
 #include "ui/GameOverNode.h"
 #include "ui/LevelCompleteBanner.h"
 #include "ui/HUDNode.h"
+#include "level/PauseStatusEvent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +76,7 @@ constexpr float kPlatformAreaHeightInWidths = 5.f;
 
 // Projectile pool: half as many again as the level's ammunition.
 constexpr float kBulletPoolShare = 1.5f;
+constexpr int kBulletZ = GameLayer::Z_HERO + 1;
 
 constexpr int kTreasureCoins = 15;
 constexpr int kFirstPlatformId = 136;
@@ -147,7 +154,6 @@ GameLayer::~GameLayer() {
 
 bool GameLayer::init() {
     if (!Layer::init()) return false;
-    installActorHooks();
     LevelData* level = LevelData::getInstance();
     tiledMap = TiledMap::create(mapFileForCurrentLevel());
     if (tiledMap) {
@@ -174,22 +180,6 @@ bool GameLayer::init() {
     checkBannerShow(0.f);
     schedule([this](float dt) { checkBannerShow(dt); }, kBannerCheckSeconds, kBannerCheckKey);
     return true;
-}
-
-void GameLayer::installActorHooks() {
-    EndPointSprite::setLevelCompletion([](GameLayer* layer) {
-        if (layer) layer->levelCompleted = true;
-    });
-    Player::setBoostIndicator([](HUDNode* indicators, int itemType) {
-        if (!indicators) return;
-        switch (itemType) {
-        case ITEM_SHIELD: indicators->showEnabledBoostShield(); break;
-        case ITEM_MAGNET: indicators->showEnabledBoostManget(); break;
-        case ITEM_SPEEDUP_SHOES: indicators->showEnabledBoostMoveSpeed(); break;
-        case ITEM_SPRING_SHOES: indicators->showEnabledBoostJumpHigh(); break;
-        default: break;
-        }
-    });
 }
 
 void GameLayer::createHero() {
@@ -294,25 +284,54 @@ void GameLayer::createGameItems() {
             qe::Sprite* itemTile = itemLayer->getTileAt(cell);
             if (blockTile) tileSprites.emplace_back(blockTile, cell);
             if (itemTile) tileSprites.emplace_back(itemTile, cell);
-            // The item itself (StaticItemSprite, linked to itemTile by a
-            // RemoveSubjectComp and a VisibleSubjectComp, added at Z_ITEM,
-            // kept in staticItems unless hidden or masked) joins here with
-            // the item classes; so do the treasure's 15 flying coins.
-            if (blockTile && itemTile) {
+            if (!itemTile) continue;
+            const qe::Rect tileBox = itemTile->getBoundingBox();
+            StaticItemSprite* item = StaticItemSprite::create(type, x, y, qe::Vec2(tileBox.getMidX(), tileBox.getMidY()));
+            if (!item) continue;
+            // The tile carries the item: taking the tile removes it, and the
+            // tile's visibility passes to it. Both act only through the
+            // layer's removal and mask hooks.
+            RemoveSubjectComp* removeLink = RemoveSubjectComp::create();
+            removeLink->addLinkedNode(item);
+            itemTile->addComponent(removeLink);
+            removeLink->setEnabled(false);
+            VisibleSubjectComp* showLink = VisibleSubjectComp::create();
+            showLink->addShowWithOwner(item);
+            itemTile->addComponent(showLink);
+            showLink->setEnabled(false);
+            itemTile->unscheduleUpdate();
+            addChild(item, Z_ITEM);
+            if (blockTile) {
                 // Hidden in a block: shown when the block goes.
+                item->setVisible(false);
                 itemTile->setVisible(false);
                 auto* link = dynamic_cast<VisibleSubjectComp*>(blockTile->getComponent(VisibleSubjectComp::COMPONENT_NAME));
                 if (!link) {
                     link = VisibleSubjectComp::create();
-                    link->setName(VisibleSubjectComp::COMPONENT_NAME);
                     blockTile->addComponent(link);
                 }
                 link->addShowAgainstOwner(itemTile);
+                link->addShowAgainstOwner(item);
                 link->setEnabled(false);
                 blockTile->unscheduleUpdate();
             }
             if (type == ITEM_COIN) level->totalCoins += 1;
-            if (type == ITEM_TREASURE) level->totalCoins += kTreasureCoins;
+            if (type == ITEM_TREASURE) {
+                level->totalCoins += kTreasureCoins;
+                for (int i = 0; i < kTreasureCoins; ++i) {
+                    TreasureCoinSprite* coin = TreasureCoinSprite::create(player);
+                    if (!coin) continue;
+                    coin->setVisible(false);
+                    coin->setPosition(item->getPosition());
+                    addChild(coin, Z_TREASURE_COIN);
+                    item->treasureCoins.push_back(coin);
+                }
+            }
+            if (blockTile) continue;
+            if (maskAt(cell))
+                item->alwaysActive = true;
+            else
+                staticItems.pushBack(item);
         }
     }
     for (const auto& entry : tileSprites)
@@ -326,9 +345,15 @@ void GameLayer::createStaticEnemy(int id, const qe::Vec2& position, bool isSpike
     if (maskAt(tiledMap->coordForPosition(position))) enemy->alwaysActive = true;
     maskable.push_back(enemy);
     if (id == kSpiderId) {
-        // The spider's web (SpiderWeb: middle-top at the box's middle x,
-        // 10 / scale below its top, z one below the walkers, observing the
-        // spider) joins here with the hazards.
+        constexpr float kWebBelowSpiderTop = 10.f;  // design points
+        if (SpiderWeb* web = SpiderWeb::create(enemy)) {
+            const qe::Rect box = enemy->getBoundingBox();
+            web->setAnchorPoint(qe::Vec2::ANCHOR_MIDDLE_TOP);
+            web->setPosition(box.getMidX(), box.getMaxY() - scaled(kWebBelowSpiderTop));
+            addChild(web, Z_ACTOR - 1);
+            enemy->attachWeb(web);
+            maskable.push_back(web);
+        }
     } else if (id == kWallEnemyId) {
         enemy->position.x += scaled(kWallEnemyShift);
         enemy->syncPosition();
@@ -428,11 +453,25 @@ void GameLayer::createPlatforms() {
 }
 
 void GameLayer::initBullets() {
-    // Sized from the level's ammunition so that firing normally allocates
-    // nothing; the pool of Bullet objects (each at the hero's z + 1) joins
-    // here with the projectiles.
+    // Sized from the level's ammunition so that firing normally allocates nothing.
     const int poolSize = hud ? static_cast<int>(UserData::getInstance()->playerBulletForCurrentLevel() * kBulletPoolShare) : 0;
-    (void)poolSize;
+    bullets.reserve(static_cast<size_t>(poolSize));
+    for (int i = 0; i < poolSize; ++i) {
+        Bullet* bullet = addBullet();
+        if (!bullet) break;
+        bullet->unuse();
+    }
+}
+
+Bullet* GameLayer::addBullet() {
+    if (!tiledMap) return nullptr;
+    // The map's tile height and width are handed over in this order.
+    Bullet* bullet = Bullet::create(static_cast<float>(tiledMap->getCols()), static_cast<float>(tiledMap->getRows()),
+                                    tiledMap->getTileHeight(), tiledMap->getTileWidth());
+    if (!bullet) return nullptr;
+    addChild(bullet, kBulletZ);
+    bullets.push_back(bullet);
+    return bullet;
 }
 
 // --- Pop-ups ---------------------------------------------------------------------
@@ -499,7 +538,7 @@ void GameLayer::gameUpdate(float dt) {
     const qe::Rect view = getViewArea();
     retrieveObjectsInViewArea(view, enemies, enemiesInView, false);
     retrieveObjectsInViewArea(view, staticEnemies, staticEnemiesInView, false);
-    // The placed items are culled here too (staticItems into staticItemsInView).
+    retrieveObjectsInViewArea(view, staticItems, staticItemsInView, false);
     qe::Rect platformArea;
     platformArea.size.width = kPlatformAreaWidths * view.size.width;
     platformArea.size.height = kPlatformAreaHeightInWidths * view.size.width;
@@ -568,9 +607,11 @@ void GameLayer::updatePlatforms(float dt) {
     }
 }
 
-void GameLayer::updateBullets(float) {
-    // Every projectile in use steps here against the ground, the masks and
-    // all enemies (not only those in view), with the projectiles.
+void GameLayer::updateBullets(float dt) {
+    // Projectiles see all enemies, not only those in view.
+    TiledLayer* ground = tiledMap->getGroundLayer();
+    for (Bullet* bullet : bullets)
+        if (bullet->inFlight) bullet->update(dt, ground, tiledMap->getMaskLayers(), enemies, staticEnemies);
 }
 
 void GameLayer::updateSprings(float dt) {
@@ -687,8 +728,10 @@ void GameLayer::onButtonFireTouched() {
     LevelData* level = LevelData::getInstance();
     if (level->bullets <= 0) return;
     level->decreaseBullet();
-    // The first free projectile of the pool (or a new one at the hero's
-    // z + 1) is launched from the hero here (Bullet::reuse).
+    auto free = std::find_if(bullets.begin(), bullets.end(),
+                             [](Bullet* bullet) { return !bullet->inFlight && !bullet->isVisible(); });
+    Bullet* bullet = free != bullets.end() ? *free : addBullet();
+    if (bullet) bullet->reuse(player);
 }
 
 void GameLayer::onButtonJumpTouched() {
@@ -718,12 +761,7 @@ void GameLayer::registerEvents() {
 }
 
 void GameLayer::onEventCustomFired(qe::EventCustom* event) {
-    if (!event || event->getEventName() != EVENT_GAME_PAUSE_STATUS) return;
-    auto* payload = static_cast<qe::ValueMap*>(event->getUserData());
-    if (!payload) return;
-    auto it = payload->find(EVENT_KEY_PAUSED);
-    if (it == payload->end() || it->second.getType() != qe::Value::Type::BOOLEAN) return;
-    paused = it->second.asBool();
+    readPauseStatus(event, paused);
 }
 
 void GameLayer::checkBannerShow(float) {

@@ -13,6 +13,7 @@
 #include "engine/base/Vector.h"
 #include "engine/math/Rect.h"
 #include "level/PositionSubject.h"
+#include "level/PauseStatusEvent.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class EventCustom;
 class Node;
 } // namespace qe
 
+class Bullet;
 class Enemy;
 class HUDNode;
 class MovingItemSprite;
@@ -32,6 +34,7 @@ class Player;
 class PlayerCameraRef;
 class SpringSprite;
 class StaticEnemy;
+class StaticItemSprite;
 class TiledLayer;
 class TiledMap;
 
@@ -40,7 +43,7 @@ public:
     // One fixed step of the level loop: the single-precision value of 1/60 s.
     static constexpr float kStepSeconds = 1.f / 60.f;
     static constexpr const char* EVENT_LEVEL_COMPLETED = "EVENT_CUSTOM_LEVEL_COMPLETED";
-    static constexpr const char* EVENT_GAME_PAUSE_STATUS = "EVENT_CUSTOM_GAME_PAUSE_STATUS";
+    static constexpr const char* EVENT_GAME_PAUSE_STATUS = EVENT_CUSTOM_GAME_PAUSE_STATUS;
 
     // Where the level is in its life.
     enum class PlayState {
@@ -112,9 +115,15 @@ public:
     const qe::Vec2& getGravity() const { return gravity; }
     const qe::Size& getViewSize() const { return viewSize; }
     const std::vector<SpringSprite*>& getSprings() const { return springs; }
+    const std::vector<Bullet*>& getBullets() const { return bullets; }
     const qe::Vector<Platform*>& getPlatforms() const { return platforms; }
     const qe::Vector<Enemy*>& getEnemies() const { return enemies; }
     const qe::Vector<StaticEnemy*>& getStaticEnemies() const { return staticEnemies; }
+    // Placed items not under a mask or in a block; those in view this step.
+    const qe::Vector<StaticItemSprite*>& getStaticItems() const { return staticItems; }
+    const qe::Vector<StaticItemSprite*>& getStaticItemsInView() const { return staticItemsInView; }
+    // The falling items; a placed item turned into one appends it here.
+    qe::Vector<MovingItemSprite*>& getMovingItems() { return movingItems; }
     // The part of the level on screen: (-layer x, -layer y) and the view size.
     qe::Rect getViewArea() const;
 
@@ -144,13 +153,14 @@ protected:
     void createEnemies();
     void createPlatforms();
     void initBullets();
+    // A new pooled projectile at the hero's z + 1; null without a map or its picture.
+    Bullet* addBullet();
     void createStaticEnemy(int id, const qe::Vec2& position, bool isSpike, const std::string& image,
                            std::vector<qe::Node*>& maskable);
     void createHero();
     // Gives each node whose cell lies under a mask tile to the first such mask layer.
     void addToMasks(const std::vector<qe::Node*>& nodes);
     TiledLayer* maskAt(const qe::Vec2& cell) const;
-    void installActorHooks();
 
     // --- Steps -------------------------------------------------------------------
     void updatePlatforms(float dt);
@@ -198,8 +208,9 @@ protected:
     qe::Vector<StaticEnemy*> staticEnemiesInView;
     qe::Vector<Platform*> platforms;
     qe::Vector<Platform*> platformsInView;
-    // The placed items (staticItems, staticItemsInView) and the projectile
-    // pool (bullets) join here with their actor classes.
+    qe::Vector<StaticItemSprite*> staticItems;
+    qe::Vector<StaticItemSprite*> staticItemsInView;
+    std::vector<Bullet*> bullets;  // children; the projectile pool
     std::vector<SpringSprite*> springs;  // children
 
     PlayState playState = PlayState::BUILDING;

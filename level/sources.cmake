@@ -2,6 +2,7 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
   ${_dir}/GameLayer.cpp
+  ${_dir}/PauseStatusEvent.cpp
   ${_dir}/BaseGameEntity.cpp
   ${_dir}/EnemyRemoveSubject.cpp
   ${_dir}/EntityManager.cpp

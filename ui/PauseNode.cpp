@@ -17,6 +17,7 @@
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/MapScene.h"
+#include "level/PauseStatusEvent.h"
 
 namespace {
 const char* const kTitleFrame = "images/pause/paused_tittle.png";
@@ -189,6 +190,5 @@ void PauseNode::checkSoundAndMusic() {
 }
 
 void PauseNode::dispatchPauseEvent(const bool& paused) {
-    qe::ValueMap payload{{EVENT_KEY_PAUSED, qe::Value(paused)}};
-    getEventDispatcher()->dispatchCustomEvent(GameLayer::EVENT_GAME_PAUSE_STATUS, &payload);
+    dispatchPauseStatus(getEventDispatcher(), paused);
 }

@@ -15,6 +15,7 @@
 #include "toolkit/PopUpPanel.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/NumberLabel.h"
+#include "level/PauseStatusEvent.h"
 
 #include <cstdio>
 
@@ -125,6 +126,5 @@ void WatchVideoConfirmPopUp::answer(qe::Ref* sender) {
 }
 
 void WatchVideoConfirmPopUp::dispatchPauseEvent(const bool& paused) {
-    qe::ValueMap payload{{EVENT_KEY_PAUSED, qe::Value(paused)}};
-    getEventDispatcher()->dispatchCustomEvent(GameLayer::EVENT_GAME_PAUSE_STATUS, &payload);
+    dispatchPauseStatus(getEventDispatcher(), paused);
 }

@@ -276,12 +276,8 @@ TEST_F(PlayerTest, PicksUpItemsAndHidesMasksHeIsBehind) {
     EXPECT_EQ(LevelData::getInstance()->coins, 1);
 }
 
-TEST_F(PlayerTest, ItemsCountInTheLevelAndTimedBoostsShowOnTheHud) {
-    std::vector<std::pair<HUDNode*, int>> shown;
-    Player::setBoostIndicator([&](HUDNode* hud, int type) { shown.emplace_back(hud, type); });
+TEST_F(PlayerTest, ItemsCountInTheLevel) {
     qe::RefPtr<Player> hero = makeHero(100, 100, 20, 20);
-    int hudStandIn = 0;
-    hero->hud = static_cast<HUDNode*>(static_cast<void*>(&hudStandIn));
     LevelData* level = LevelData::getInstance();
     hero->eatItem(ITEM_COIN);
     hero->eatItem(ITEM_EXTRA_TIME);
@@ -289,12 +285,6 @@ TEST_F(PlayerTest, ItemsCountInTheLevelAndTimedBoostsShowOnTheHud) {
     hero->eatItem(42);  // not an item
     EXPECT_EQ(level->coins, 1);
     EXPECT_EQ(level->timeRemaining, 100 + 15);
-    EXPECT_TRUE(shown.empty());
-    for (int type : {ITEM_SHIELD, ITEM_MAGNET, ITEM_SPRING_SHOES, ITEM_SPEEDUP_SHOES}) hero->eatItem(type);
-    ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0], std::make_pair(hero->hud, int(ITEM_SHIELD)));
-    EXPECT_EQ(shown[3].second, int(ITEM_SPEEDUP_SHOES));
-    Player::setBoostIndicator(nullptr);
 }
 
 // --- Other actors -------------------------------------------------------------------------

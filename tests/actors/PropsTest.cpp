@@ -8,6 +8,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "level/GameLayer.h"
 #include "tests/actors/ActorFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,28 +128,31 @@ TEST_F(PropsTest, ACheckPointCapturesTheLevelOnceAndTheLatestOneWins) {
 // --- Goal -------------------------------------------------------------------------------
 
 TEST_F(PropsTest, TouchingTheGoalCompletesTheLevelOnce) {
-    std::vector<GameLayer*> completed;
-    EndPointSprite::setLevelCompletion([&](GameLayer* layer) { completed.push_back(layer); });
-    int layerStandIn = 0;
-    auto* layer = static_cast<GameLayer*>(static_cast<void*>(&layerStandIn));
     qe::Scene* scene = runScene();
+    // A layer without a map: only its flag is looked at.
+    GameLayer::setMapFileOverride("no-such-level.tmx");
+    qe::RefPtr<GameLayer> layer = GameLayer::create();
+    GameLayer::setMapFileOverride("");
+    ASSERT_TRUE(layer);
     qe::RefPtr<Player> hero = heroWithBoxAt(300, 300);
-    EndPointSprite* goal = EndPointSprite::create(hero.get(), layer, qe::Vec2(50, 27));
+    EndPointSprite* goal = EndPointSprite::create(hero.get(), layer.get(), qe::Vec2(50, 27));
     ASSERT_TRUE(goal);
     EXPECT_EQ(goal->goalBox, qe::Rect(50, 27, 27, 54));
     scene->addChild(goal);
     step(3);
-    EXPECT_TRUE(completed.empty());
+    EXPECT_FALSE(layer->levelCompleted);
     hero->position = qe::Vec2(60 - kInsetL, 30 - kInsetB);
     step(3);  // the goal's own per-frame update; it stops after the first touch
-    EXPECT_EQ(completed, std::vector<GameLayer*>{layer});
+    EXPECT_TRUE(layer->levelCompleted);
+    layer->levelCompleted = false;
+    step(3);
+    EXPECT_FALSE(layer->levelCompleted);
 
     qe::Sprite* flag = goal->createFlagSprite();
     ASSERT_TRUE(flag);
     EXPECT_EQ(flag->getPosition(), goal->getPosition());
     EXPECT_EQ(flag->getAnchorPoint(), goal->getAnchorPoint());
     EXPECT_EQ(flag->getParent(), nullptr);
-    EndPointSprite::setLevelCompletion(nullptr);
 }
 
 // --- Tutorial signs ---------------------------------------------------------------------

@@ -1,4 +1,5 @@
 qb_add_test(test_desktop ${CMAKE_CURRENT_LIST_DIR}/OptionsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DemoSceneTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/KeyboardControlsTest.cpp
             LIBS quimbarra_desktop)
 target_compile_definitions(test_desktop PRIVATE QB_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
 

@@ -8,7 +8,10 @@
 #include "engine/platform/FileUtils.h"
 #include "data/UserData.h"
 #include "level/GameLayer.h"
+#include "engine/event/TouchInput.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "ui/MapScene.h"
 #include "ui/HUDNode.h"
 #include "ui/LevelCompleteBanner.h"
 #include "level/LevelData.h"
@@ -45,8 +48,9 @@ protected:
     }
     void TearDown() override { GameLayer::setMapFileOverride(""); }
 
+    // `firstLevel` 0 starts on the world map, as the program does without --level.
     HeadlessReport play(const std::string& level, const std::string& script, const FrameObserver& observer = nullptr,
-                        int frames = kFrameLimit, bool untilEnd = true) {
+                        int frames = kFrameLimit, bool untilEnd = true, int firstLevel = 1) {
         Replay replay;
         std::string error;
         EXPECT_TRUE(parseReplay(script, replay, error)) << error;
@@ -61,7 +65,7 @@ protected:
         options.height = 320;
         auto app = std::make_unique<AppDelegate>();
         app->initGLContextAttrs();
-        SplashScene::setFirstLevel(1);
+        SplashScene::setFirstLevel(firstLevel);
         GameLayer::setMapFileOverride(kLevels + level);
         return runHeadlessReport(options, [&app] { return app->applicationDidFinishLaunching(); }, &replay, observer);
     }
@@ -79,8 +83,9 @@ TEST_F(PlayThroughTest, HoldingRightReachesTheGoal) {
     EXPECT_EQ(report.status, 0) << report.error;
     EXPECT_EQ(report.outcome, Outcome::COMPLETED);
     EXPECT_EQ(completions, 1);  // the run stops on the completion frame
-    // The four coins lie on the way at head height.
-    EXPECT_EQ(report.result.find("result: completed coins 4/19 lives 3 time "), 0u) << report.result;
+    // The four coins and the treasure lie on the way at head height; the
+    // treasure's 15 coins reach him before the goal.
+    EXPECT_EQ(report.result.find("result: completed coins 19/19 lives 3 time "), 0u) << report.result;
     EXPECT_GT(report.playFrames, 100);
 }
 
@@ -217,10 +222,48 @@ TEST_F(PlayThroughTest, AFinishedLevelStoresItsStarsAndNextOpensTheNextStage) {
     ASSERT_TRUE(pressedNext) << "the banner's buttons never woke";
     EXPECT_EQ(stageAfterNext, 2);
     UserData* user = UserData::getInstance();
-    // 4 of 19 coins: one star.
-    EXPECT_EQ(user->getStageStar(1), 1);
+    // All 19 coins: three stars.
+    EXPECT_EQ(user->getStageStar(1), 3);
     EXPECT_TRUE(user->isStageUnlocked(2));
     UserData::reloadForTesting();  // as a restarted program reads the save files
-    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 1);
+    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 3);
+    EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
+}
+
+// The same loop as a player meets it: start-up opens the world map, a touch
+// on stage 1 starts it, the level is won, and "next" opens stage 2.
+TEST_F(PlayThroughTest, FromTheMapATouchedStageIsWonAndNextOpensTheNextStage) {
+    qe::TouchInput touches(qe::Director::getInstance()->getEventDispatcher());
+    bool touchedStage = false;
+    bool pressedNext = false;
+    int stageAfterNext = 0;
+    auto observe = [&](int, int) {
+        if (!touchedStage) {
+            auto* map = dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene());
+            if (!map) return;
+            auto* stage1 = static_cast<qe::Node*>(map->getStageMenu()->getChildByTag(1));
+            const qe::Size size = stage1->getContentSize();
+            const qe::Vec2 at = stage1->convertToWorldSpace(qe::Vec2(size.width * 0.5f, size.height * 0.5f));
+            const int id = 1;
+            touches.handleTouchesBeginInPoints(1, &id, &at.x, &at.y);
+            touches.handleTouchesEndInPoints(1, &id, &at.x, &at.y);
+            touchedStage = true;
+            return;
+        }
+        if (pressedNext) {
+            if (!stageAfterNext && findGameLayer()) stageAfterNext = LevelData::getInstance()->stage;
+            return;
+        }
+        LevelCompleteBanner* banner = findInScene<LevelCompleteBanner>();
+        if (!banner || !banner->getNextButton() || !banner->getNextButton()->isEnabled()) return;
+        pressedNext = true;
+        banner->onBtnNextTouched(banner->getNextButton());
+    };
+    play("flat.tmx", "0 R\n", observe, 1500, false, 0);
+    ASSERT_TRUE(touchedStage) << "the world map never opened";
+    ASSERT_TRUE(pressedNext) << "the touched stage was not won";
+    EXPECT_EQ(stageAfterNext, 2);
+    UserData::reloadForTesting();
+    EXPECT_EQ(UserData::getInstance()->getStageStar(1), 3);
     EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
 }

@@ -48,6 +48,19 @@ Frame text(const std::string& name, int w, int h, const std::string& caption, Rg
             }};
 }
 
+// Lettering in the right `textWidth` of a wider, otherwise clear frame: the
+// level-start banner places the level number in the clear part.
+Frame textOnRight(const std::string& name, int w, int textWidth, int h, const std::string& caption, Rgb top,
+                  Rgb bottom) {
+    return {name, w, h, [=](cairo_t* cr, int fw, int fh) {
+                LetterStyle st;
+                st.top = top;
+                st.bottom = bottom;
+                st.lineWidth = std::max(4.0, fh * 0.12);
+                lettering(cr, caption, fw - textWidth / 2.0, fh / 2.0 - 2, fh * 0.62, textWidth - 4, st);
+            }};
+}
+
 void sunburst(cairo_t* cr, double cx, double cy, double r, int rays, double phase, Rgb c, double alpha) {
     for (int i = 0; i < rays; ++i) {
         const double a = phase + i * 2 * M_PI / rays, da = M_PI / rays * 0.55;
@@ -316,7 +329,8 @@ void addBoardsAndTexts(FrameList& out) {
     out.push_back({"images/loading.png", 100, 100, spinner});
     out.push_back(text("images/loading_text.png", 280, 60, "Loading...", palette::white, palette::sky));
     out.push_back(text("images/text_level.png", 170, 64, "LEVEL", palette::white, palette::yellow));
-    out.push_back(text("images/text_time.png", 140, 64, "TIME", palette::white, palette::yellow));
+    // Clear on its left: room for a three-digit level number before "TIME".
+    out.push_back(textOnRight("images/text_time.png", 230, 140, 64, "TIME", palette::white, palette::yellow));
     out.push_back(text("images/text_1.png", 26, 64, ":", palette::white, palette::yellow));
 }
 

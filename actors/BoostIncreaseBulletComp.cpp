@@ -1,0 +1,3 @@
+#include "actors/BoostIncreaseBulletComp.h"
+
+BoostIncreaseBulletComp* BoostIncreaseBulletComp::create() { return createNamed(new BoostIncreaseBulletComp(), COMPONENT_NAME); }

@@ -1,0 +1,3 @@
+#include "actors/BoostIncreaseHPComp.h"
+
+BoostIncreaseHPComp* BoostIncreaseHPComp::create() { return createNamed(new BoostIncreaseHPComp(), COMPONENT_NAME); }
