@@ -49,12 +49,15 @@ constexpr double kScorePerCoin = 8.0;
 constexpr double kScorePerLifeLost = 2000.0;
 // One search state per cell of this size (points) and per speed step; near
 // moving things (enemies, hazards, platforms) also per stretch of play time,
-// since there the same place at another time is another state.
+// since there the same place at another time is another state, but only for
+// a few such stretches per cell (or a dead end near an enemy never ends).
 constexpr float kCellPoints = 9.f;
 constexpr float kSpeedStep = 1.f;
 constexpr int kTimeStepFrames = 30;
-// "Near": within the view and this many view widths on either side of it.
-constexpr float kNearInViews = 1.f;
+constexpr int kTimesPerCell = 4;
+// "Near": this many tiles to either side of the hero.
+constexpr float kNearTiles = 12.f;
+constexpr float kTilePoints = 27.f;
 // A state waits this long for an order before it looks whether its searcher still lives.
 constexpr int kOrderWaitMillis = 2000;
 // A move that reports nothing in this time counts as lost.
@@ -285,14 +288,10 @@ private:
     }
 
     static bool actorsNear(GameLayer* layer) {
-        qe::Rect near = layer->getViewArea();
-        near.origin.x -= kNearInViews * near.size.width;
-        near.size.width *= 1.f + 2.f * kNearInViews;
-        auto anyIn = [&near](const auto& actors) {
-            for (const auto* actor : actors) {
-                const float x = actor->getPositionX();
-                if (x >= near.getMinX() && x <= near.getMaxX()) return true;
-            }
+        const float heroX = layer->getPlayer()->position.x;
+        auto anyIn = [heroX](const auto& actors) {
+            for (const auto* actor : actors)
+                if (std::fabs(actor->getPositionX() - heroX) <= kNearTiles * kTilePoints) return true;
             return false;
         };
         return anyIn(layer->getEnemies()) || anyIn(layer->getStaticEnemies()) || anyIn(layer->getPlatforms());
@@ -457,19 +456,21 @@ private:
         return r.x - kScorePerFrame * r.playFrame + kScorePerCoin * r.coins - kScorePerLifeLost * livesLost;
     }
 
-    using Key = std::tuple<int, int, int, int, int, int>;
-    static Key keyOf(const Report& r) {
-        return Key(static_cast<int>(std::floor(r.x / kCellPoints)), static_cast<int>(std::floor(r.y / kCellPoints)),
-                   static_cast<int>(std::lround(r.vx / kSpeedStep)), r.airborne, r.airborne ? r.jumpCount : 0,
-                   r.actorsNear ? r.playFrame / kTimeStepFrames : -1);
+    using Cell = std::tuple<int, int, int, int, int>;
+    using Key = std::pair<Cell, int>;  // the cell and the stretch of time (-1: any)
+    static Cell cellOf(const Report& r) {
+        return Cell(static_cast<int>(std::floor(r.x / kCellPoints)), static_cast<int>(std::floor(r.y / kCellPoints)),
+                    static_cast<int>(std::lround(r.vx / kSpeedStep)), r.airborne, r.airborne ? r.jumpCount : 0);
     }
 
-    // A state is worth keeping when no state of its cell was better.
+    // A state is worth keeping when no state of its cell (and time) was better.
     bool isNew(const Report& r) {
-        const Key key = keyOf(r);
+        const Cell cell = cellOf(r);
+        const Key key(cell, r.actorsNear ? r.playFrame / kTimeStepFrames : -1);
         auto it = _seen.find(key);
         const auto rank = std::make_tuple(r.lives, r.coins, -r.playFrame);
         if (it != _seen.end() && it->second >= rank) return false;
+        if (it == _seen.end() && key.second >= 0 && _timesInCell[cell]++ >= kTimesPerCell) return false;
         _seen[key] = rank;
         return true;
     }
@@ -656,6 +657,7 @@ private:
     std::vector<int> _expanding;
     std::priority_queue<std::pair<double, int>> _frontier;
     std::map<Key, std::tuple<int, int, int>> _seen;
+    std::map<Cell, int> _timesInCell;
     int _outstanding = 0;
     int _tries = 0;
     bool _done = false;
