@@ -343,12 +343,30 @@ private:
 
 // --- The searcher -------------------------------------------------------------------
 
+// What the searcher keeps of a report.
+struct Summary {
+    float x = 0, y = 0;
+    int32_t playFrame = 0;
+    int32_t lives = 0;
+    int32_t bullets = 0;
+
+    static Summary of(const Report& r) {
+        Summary s;
+        s.x = r.x;
+        s.y = r.y;
+        s.playFrame = r.playFrame;
+        s.lives = r.lives;
+        s.bullets = r.bullets;
+        return s;
+    }
+};
+
 struct Node {
     int id = 0;
     int parent = -1;
     pid_t pid = 0;
     Macro move;
-    Report summary;  // spans live in `spans`
+    Summary summary;
     std::vector<desktop::Replay::Span> spans;
     double score = 0;
     bool live = false;        // a process waits for orders
@@ -385,7 +403,7 @@ public:
         Node rootNode;
         rootNode.id = 0;
         rootNode.pid = first->pid;
-        rootNode.summary = *first;
+        rootNode.summary = Summary::of(*first);
         rootNode.live = true;
         _nodes.push_back(rootNode);
         _result.goalX = first->goalX;
@@ -555,7 +573,7 @@ private:
             startExpanding(n.id);
             return;
         }
-        n.summary = r;
+        n.summary = Summary::of(r);
         n.spans.assign(r.spans, r.spans + std::max(0, std::min(r.spanCount, kMaxSpans)));
         _result.furthestX = std::max(_result.furthestX, r.x);
         if (r.status == STATUS_COMPLETED) {
