@@ -3,8 +3,8 @@
 // action manager, event dispatcher and renderer.
 //
 // A frame: apply a pending scene change, tick the scheduler (main-thread
-// queue, actions, node updates, timers), draw the running scene, present,
-// drain the autorelease pool.
+// queue, actions, node updates, timers), draw the running scene and present
+// (unless drawing is off), drain the autorelease pool.
 
 #include "engine/base/Ref.h"
 #include "engine/math/Rect.h"

@@ -8,8 +8,9 @@
 // orders. To try a move from a state, that process forks; the child plays
 // the move on from the parent's exact state and reports where the hero got
 // to. The search is best-first on progress to the right (less time and more
-// coins break ties), keeps one state per small cell of position and
-// velocity, and keeps only the processes that still have untried moves.
+// coins break ties), keeps one state per small cell of position and velocity
+// (near enemies, hazards and platforms also per stretch of time), and keeps
+// only the processes whose moves' outcomes still wait in the frontier.
 // Every move of the winning line is recorded, so the line is a replay; it is
 // played once more from the start in a fresh process, and that run's result
 // is the one recorded.
