@@ -14,9 +14,9 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
+#include "level/PauseStatusEvent.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
-#include "level/PauseStatusEvent.h"
 
 #include <algorithm>
 #include <cmath>

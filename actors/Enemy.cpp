@@ -445,18 +445,9 @@ void Enemy::resolveTileCollisions(bool, TiledLayer* layer) {
 
     if (!floorContactApplies(c)) return;
     if (floor.pushUp && velocity.y <= 0.f) {
-        grounded = true;
-        if (floor.tileFlags & CollisionFlags::ONE_WAY) onOneWay = true;
-        ++contactCount;
-        position += floor.offset;
-        landing();
-        velocity.y = 0.f;
+        landOnFloor(floor);
     } else if (floor.pushDown && velocity.y >= 0.f) {
-        grounded = true;
-        ++contactCount;
-        position += floor.offset;
-        moveState = MOVE_FALL;
-        velocity.y = 0.f;
+        stopAtCeiling(floor);
     }
     if (turnsAtLedge) turnAtLedge(floor, layer);
 }

@@ -302,3 +302,20 @@ bool GameObject::applySlopeContact(const Collision& slope) {
     velocity.y = 0.f;
     return true;
 }
+
+void GameObject::landOnFloor(const Collision& floor) {
+    grounded = true;
+    if (floor.tileFlags & CollisionFlags::ONE_WAY) onOneWay = true;
+    ++contactCount;
+    position += floor.offset;
+    landing();
+    velocity.y = 0.f;
+}
+
+void GameObject::stopAtCeiling(const Collision& floor) {
+    grounded = true;
+    ++contactCount;
+    position += floor.offset;
+    moveState = MOVE_FALL;
+    velocity.y = 0.f;
+}

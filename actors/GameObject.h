@@ -116,6 +116,10 @@ public:
     bool floorContactApplies(const TileContacts& contacts) const;
     // Lands on the slope when its rule holds; true when applied.
     bool applySlopeContact(const Collision& slope);
+    // Stands on the floor contact: grounded, out of the tile, vertical speed 0.
+    void landOnFloor(const Collision& floor);
+    // Stopped by a ceiling contact: pushed out below it, falls from there.
+    void stopAtCeiling(const Collision& floor);
 
     bool isAirborne() const { return ::isAirborne(moveState); }
 

@@ -123,18 +123,9 @@ void MovingItemSprite::landOrHitCeiling(const Collision& floor) {
         // A top-only face holds the item only when it came from above it.
         bool topOnly = (floor.tileFlags & kLandingFaces) == CollisionFlags::SOLID_TOP;
         if (topOnly && prevPosition.y < position.y + floor.offset.y) return;
-        grounded = true;
-        if (floor.tileFlags & CollisionFlags::ONE_WAY) onOneWay = true;
-        ++contactCount;
-        position += floor.offset;
-        landing();
-        velocity.y = 0.f;
+        landOnFloor(floor);
     } else if (floor.pushDown && velocity.y >= 0.f) {
-        grounded = true;
-        ++contactCount;
-        position += floor.offset;
-        moveState = MOVE_FALL;
-        velocity.y = 0.f;
+        stopAtCeiling(floor);
     }
 }
 

@@ -433,12 +433,7 @@ void Player::resolveTileCollisions(bool, TiledLayer* layer) {
 
     if (floorContactApplies(c)) {
         if ((floor.pushUp && velocity.y <= 0.f) || embedded) {
-            grounded = true;
-            if (floor.tileFlags & CollisionFlags::ONE_WAY) onOneWay = true;
-            ++contactCount;
-            position += floor.offset;
-            landing();
-            velocity.y = 0.f;
+            landOnFloor(floor);
         } else if (floor.pushDown && velocity.y >= 0.f) {
             hitHead(floor, layer);
         }

@@ -4,33 +4,42 @@
 // scene to the game's 960x640 offscreen surface). Goals: a step under
 // 0.1 ms, a frame under 4 ms of the 16.7 ms a 60 Hz frame has. The hero
 // runs right, jumping now and then, and starts again near the left end
-// when he gets far to the right.
+// when he gets far to the right. After the frames the scene is drawn once
+// with the renderer's direct copies and once through SDL: the pixels must agree.
 //
 // The densest level is the one of tmx/level1..100.tmx in the resources with
 // the most markers and items; without those, the dense level of the play
 // test fixtures.
 #include "app/SplashScene.h"
+#include "actors/Enemy.h"
+#include "actors/Platform.h"
 #include "actors/Player.h"
+#include "actors/StaticEnemy.h"
+#include "actors/StaticItemSprite.h"
 #include "data/FilePasswordManager.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
+#include "engine/renderer/Renderer.h"
 #include "level/GameLayer.h"
 #include "level/LevelData.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
+#include "ui/GameOverNode.h"
 #include "ui/HUDNode.h"
 #include "toolkit/GameRandom.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,10 +127,15 @@ public:
         Player* hero = layer->getPlayer();
         if (!hero) return false;
         if (!playing()) {
-            // A fall or a hazard ended the run: let the death play out, then
-            // go on from the check point as the game-over panel's retry does.
+            // A fall or a hazard ended the run: let the death play out (its
+            // jump is an action, so whole frames), then go on from the check
+            // point as the game-over panel's retry does, closing the panel:
+            // left open, every fall would add a full-screen dimmed panel to
+            // all later frames.
+            qe::Director* director = qe::Director::getInstance();
             for (int i = 0; i < kDeathSteps && layer->getPlayState() != GameLayer::PlayState::GAME_OVER; ++i)
-                layer->gameUpdate(kStep);
+                director->mainLoop(kStep);
+            while (qe::Node* panel = layer->getChildByName(GameOverNode::kName)) panel->removeFromParentAndCleanup(true);
             LevelData* data = LevelData::getInstance();
             if (data->lives < 1) data->lives = 1;
             if (hero->lives < 1) hero->lives = 1;  // a hero without lives takes no steps
@@ -185,6 +199,60 @@ void BM_GameUpdateStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GameUpdateStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// Every actor of the level counted as in view, so each step culls, updates
+// and touch-tests all of them: the most a step of this level can cost.
+template <typename T>
+size_t activateAll(const qe::Vector<T*>& actors) {
+    for (T* actor : actors) actor->alwaysActive = true;
+    return actors.size();
+}
+
+void BM_GameUpdateStepEveryActorActive(benchmark::State& state) {
+    LevelRun& level = run();
+    GameLayer* layer = level.layer;
+    const size_t actors = activateAll(layer->getEnemies()) + activateAll(layer->getStaticEnemies()) +
+                          activateAll(layer->getPlatforms()) + activateAll(layer->getStaticItems());
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        if (level.steer()) {
+            state.PauseTiming();
+            layer->update(0.f);
+            state.ResumeTiming();
+        }
+        auto start = std::chrono::steady_clock::now();
+        layer->gameUpdate(kStep);
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetLabel(level.level.file);
+    reportShare(state, totalMs);
+    if (!level.playing()) state.SkipWithError("the level is no longer in play");
+    state.counters["actors"] = static_cast<double>(actors);
+    state.counters["restarts"] = static_cast<double>(level.restarts);
+}
+BENCHMARK(BM_GameUpdateStepEveryActorActive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Share of the frame's pixels where the renderer's direct copies and SDL
+// drawing the same list disagree, on the level's own pictures.
+double shareDifferingFromSDL() {
+    qe::Director* director = qe::Director::getInstance();
+    qe::Renderer* renderer = director->getRenderer();
+    qe::RenderView* view = director->getRenderView();
+    std::vector<uint8_t> frames[2];
+    int width = 0, height = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        renderer->setDirectCopies(pass == 0);
+        renderer->beginFrame();
+        director->getRunningScene()->visit(renderer, qe::AffineTransform::IDENTITY, false);
+        renderer->render(view);
+        view->readPixels(frames[pass], width, height);
+    }
+    renderer->setDirectCopies(true);
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < frames[0].size(); i += 4)
+        differing += !std::equal(&frames[0][i], &frames[0][i] + 4, &frames[1][i]);
+    return frames[0].empty() ? 1.0 : static_cast<double>(differing) / static_cast<double>(frames[0].size() / 4);
+}
+
 void BM_WholeFrame(benchmark::State& state) {
     LevelRun& level = run();
     qe::Director* director = qe::Director::getInstance();
@@ -198,6 +266,9 @@ void BM_WholeFrame(benchmark::State& state) {
     state.SetLabel(level.level.file);
     reportShare(state, totalMs);
     if (!level.playing()) state.SkipWithError("the level is no longer in play");
+    const double differing = shareDifferingFromSDL();
+    state.counters["pixels_differing_from_SDL_%"] = 100.0 * differing;
+    if (differing > 0.0) state.SkipWithError("the direct copies drew other pixels than SDL");
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -3,8 +3,10 @@
 // same 960x640 offscreen surface. Two regimes: 5,000 sprites of 64 pixels
 // (pixel-bound; budget: ratio at most 1.1) and 20,000 sprites of 1 pixel
 // (overhead-bound: tree walk, transforms, batching; budget: at most 1.5).
-// Frames alternate between the two paths so machine load hits both alike;
-// the figures are medians after warm-up frames.
+// The scene graph is timed as the game draws (plain quads copied straight
+// into the surface) and with every quad sent through SDL, which is the
+// renderer's own overhead over SDL. Frames alternate between the paths so
+// machine load hits them alike; the figures are medians after warm-up frames.
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -130,7 +132,7 @@ double median(std::vector<double> v) {
 }
 
 struct Result {
-    double sceneMs, directMs;
+    double sceneMs, sceneThroughSDLMs, directMs;
     size_t drawCalls, textureSwitches;
     double differingPixels;  // share of the frame where the two paths disagree
 };
@@ -168,16 +170,22 @@ Result runRegime(const Regime& regime, qe::RenderView* view) {
         SDL_RenderFlush(sdl);
     };
 
-    std::vector<double> sceneTimes, directTimes;
+    qe::Renderer* renderer = director->getRenderer();
+    std::vector<double> sceneTimes, sceneThroughSDLTimes, directTimes;
     for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
         double t0 = nowMs();
         director->mainLoop(1.f / 60.f);
         double t1 = nowMs();
-        directFrame();
+        renderer->setDirectCopies(false);
+        director->mainLoop(1.f / 60.f);
+        renderer->setDirectCopies(true);
         double t2 = nowMs();
+        directFrame();
+        double t3 = nowMs();
         if (i < kWarmUpFrames) continue;
         sceneTimes.push_back(t1 - t0);
-        directTimes.push_back(t2 - t1);
+        sceneThroughSDLTimes.push_back(t2 - t1);
+        directTimes.push_back(t3 - t2);
     }
     const qe::Renderer::Stats& stats = director->getRenderer()->getLastFrameStats();
     std::vector<uint8_t> scenePixels, directPixels;
@@ -186,7 +194,8 @@ Result runRegime(const Regime& regime, qe::RenderView* view) {
     view->readPixels(scenePixels, w, h);
     directFrame();
     view->readPixels(directPixels, w, h);
-    Result result{median(sceneTimes), median(directTimes), stats.drawCalls, stats.textureSwitches,
+    Result result{median(sceneTimes), median(sceneThroughSDLTimes), median(directTimes), stats.drawCalls,
+                  stats.textureSwitches,
                   shareOfDifferingPixels(scenePixels, directPixels)};
     director->reset();
     for (qe::SpriteFrame* f : frames) f->release();
@@ -218,11 +227,12 @@ int main() {
     for (const Regime& regime : regimes) {
         Result r = runRegime(regime, view);
         double ratio = r.sceneMs / r.directMs;
-        withinBudget = withinBudget && ratio <= regime.budget;
-        std::printf("%-40s scene graph %8.2f ms  direct %8.2f ms  ratio %.3f (budget %.1f)  draw calls %zu, "
-                    "texture switches %zu, pixels differing %.4f%%\n",
-                    regime.name, r.sceneMs, r.directMs, ratio, regime.budget, r.drawCalls, r.textureSwitches,
-                    100.0 * r.differingPixels);
+        // The path through SDL is the one windows draw with: it keeps the budget too.
+        withinBudget = withinBudget && ratio <= regime.budget && r.sceneThroughSDLMs / r.directMs <= regime.budget;
+        std::printf("%-40s scene graph %8.2f ms (through SDL %8.2f ms)  direct %8.2f ms  ratio %.3f (through SDL "
+                    "%.3f, budget %.1f)  draw calls %zu, texture switches %zu, pixels differing %.4f%%\n",
+                    regime.name, r.sceneMs, r.sceneThroughSDLMs, r.directMs, ratio, r.sceneThroughSDLMs / r.directMs,
+                    regime.budget, r.drawCalls, r.textureSwitches, 100.0 * r.differingPixels);
     }
     director->end();
     qe::AutoreleasePool::getInstance()->clear();

@@ -28,6 +28,7 @@
 #include "engine/event/EventListenerCustom.h"
 #include "level/LevelData.h"
 #include "level/ParalaxBackgroundNode.h"
+#include "level/PauseStatusEvent.h"
 #include "level/PlayerCameraRef.h"
 #include "level/RemoveSubjectComp.h"
 #include "level/VisibleSubjectComp.h"
@@ -38,9 +39,8 @@
 #include "map/TiledMap.h"
 #include "ui/BeginLevelBanner.h"
 #include "ui/GameOverNode.h"
-#include "ui/LevelCompleteBanner.h"
 #include "ui/HUDNode.h"
-#include "level/PauseStatusEvent.h"
+#include "ui/LevelCompleteBanner.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,8 +12,8 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Vector.h"
 #include "engine/math/Rect.h"
-#include "level/PositionSubject.h"
 #include "level/PauseStatusEvent.h"
+#include "level/PositionSubject.h"
 
 #include <string>
 #include <vector>

@@ -11,13 +11,13 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "level/GameLayer.h"
 #include "level/LevelData.h"
+#include "level/PauseStatusEvent.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/PopUpPanel.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/MapScene.h"
-#include "level/PauseStatusEvent.h"
 
 namespace {
 const char* const kTitleFrame = "images/pause/paused_tittle.png";

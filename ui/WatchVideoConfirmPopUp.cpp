@@ -10,12 +10,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "level/GameLayer.h"
+#include "level/PauseStatusEvent.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/PopUpPanel.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/NumberLabel.h"
-#include "level/PauseStatusEvent.h"
 
 #include <cstdio>
 

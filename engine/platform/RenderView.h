@@ -40,6 +40,8 @@ public:
     bool isOffscreen() const { return _surface != nullptr; }
     SDL_Renderer* getSDLRenderer() const { return _renderer; }
     SDL_Window* getSDLWindow() const { return _window; }
+    // The offscreen surface the software renderer draws on (null for a window).
+    SDL_Surface* getOffscreenSurface() const { return _surface; }
 
     Size getFrameSize() const { return _frameSize; }
     // Called when the window changes size; keeps the design resolution policy.

@@ -1,6 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
 #include "engine/platform/RenderView.h"
+#include "engine/renderer/SoftwareCopy.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <SDL.h>
@@ -106,6 +107,98 @@ Path choosePath(Texture2D* texture, const V2F_C4B_T2F_Quad& q) {
     return Path::GEOMETRY;
 }
 
+// How one quad of a quads-only command is drawn.
+enum class Route : uint8_t {
+    SDL,
+    DIRECT,  // straight into the offscreen surface
+    CULLED,  // nothing of it can show
+};
+
+// What a command may draw straight into the surface.
+enum class DirectKind : uint8_t { NOTHING, COPIES, FILLS };
+
+// A quad drawn straight into the surface: a texture copy or a colour fill.
+struct DirectDraw {
+    bool isFill = false;
+    SoftwareCopy copy;
+    SoftwareFill fill;
+};
+
+const Color4B kUntinted{255, 255, 255, 255};
+
+bool sameColor(const V2F_C4B_T2F* q) {
+    return q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
+}
+
+// An axis-aligned rectangle with bl left of br and tl above bl (in pixels, y down).
+bool isUpright(const V2F_C4B_T2F* q) {
+    const Vec2 &bl = q[0].position, &br = q[1].position, &tl = q[2].position, &tr = q[3].position;
+    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x && bl.x < br.x && tl.y < bl.y;
+}
+
+// True for the quads SDL's software renderer turns into a plain copy: upright,
+// with their texture upright and inside the picture, untinted and opaque.
+bool isPlainCopy(const V2F_C4B_T2F* q) {
+    const Tex2F &bl = q[0].texCoord, &br = q[1].texCoord, &tl = q[2].texCoord, &tr = q[3].texCoord;
+    bool textureUpright =
+        bl.v == br.v && tl.v == tr.v && bl.u == tl.u && br.u == tr.u && bl.u < br.u && tl.v < bl.v;
+    bool insidePicture = bl.u >= 0.f && br.u <= 1.f && tl.v >= 0.f && bl.v <= 1.f;
+    return q[0].color == kUntinted && sameColor(q) && isUpright(q) && textureUpright && insidePicture;
+}
+
+// True for the untextured quads SDL turns into a fill.
+bool isPlainFill(const V2F_C4B_T2F* q) { return sameColor(q) && isUpright(q); }
+
+// SDL 2.26's rectangle for an upright quad in frame pixels: the corner
+// position truncated toward zero, width and height truncated on their own.
+PixelRect truncatedRect(const V2F_C4B_T2F* q) {
+    const Vec2 &bl = q[0].position, &tr = q[3].position;
+    return PixelRect{static_cast<int>(bl.x), static_cast<int>(tr.y), static_cast<int>(tr.x - bl.x),
+                     static_cast<int>(bl.y - tr.y)};
+}
+
+// The copy SDL makes of a plain quad: texture coordinates times the texture
+// size, truncated. A quad less than a pixel wide or high gets an empty
+// destination (SDL draws none of it).
+SoftwareCopy plainCopyOf(const V2F_C4B_T2F* q, int textureWidth, int textureHeight) {
+    const Tex2F &bl = q[0].texCoord, &tr = q[3].texCoord;
+    float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    int sx = static_cast<int>(bl.u * tw), sy = static_cast<int>(tr.v * th);
+    int sx1 = static_cast<int>(tr.u * tw), sy1 = static_cast<int>(bl.v * th);
+    SoftwareCopy copy;
+    copy.source = PixelRect{sx, sy, sx1 - sx, sy1 - sy};
+    copy.destination = truncatedRect(q);
+    return copy;
+}
+
+// The fill SDL makes of a plain untextured quad: at least a pixel each way.
+SoftwareFill plainFillOf(const V2F_C4B_T2F* q) {
+    SoftwareFill fill;
+    fill.destination = truncatedRect(q);
+    fill.destination.w = std::max(1, fill.destination.w);
+    fill.destination.h = std::max(1, fill.destination.h);
+    const Color4B& c = q[0].color;
+    fill.r = c.r;
+    fill.g = c.g;
+    fill.b = c.b;
+    fill.a = c.a;
+    return fill;
+}
+
+// False when the quad's bounds in pixels miss the area (edges touching
+// count as missing, as for SDL's own culling of copies).
+bool boundsMeet(const V2F_C4B_T2F* q, const PixelRect& area) {
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, q[i].position.x);
+        x1 = std::max(x1, q[i].position.x);
+        y0 = std::min(y0, q[i].position.y);
+        y1 = std::max(y1, q[i].position.y);
+    }
+    return x1 > x0 && y1 > y0 && x1 > static_cast<float>(area.x) && x0 < static_cast<float>(area.right()) &&
+           y1 > static_cast<float>(area.y) && y0 < static_cast<float>(area.bottom());
+}
+
 SDL_Rect toPixelClip(const Rect& world, float scaleX, float scaleY, float frameHeight) {
     int x0 = static_cast<int>(std::lround(world.getMinX() * scaleX));
     int x1 = static_cast<int>(std::lround(world.getMaxX() * scaleX));
@@ -130,6 +223,17 @@ struct Renderer::Impl {
     Color4B clearColor{0, 0, 0, 255};
     Stats building;
     Stats last;
+    bool directCopies = true;
+
+    // State of one render() call.
+    struct Pass {
+        SDL_Renderer* sdl = nullptr;
+        SurfacePixels surface;  // no pixels: every quad goes through SDL
+        PixelRect clip;         // the current command's, in frame pixels
+        bool sdlQueued = false; // SDL holds commands not yet run on the surface
+        Stats stats;
+    };
+    CopyScratch copyScratch;
 
     Impl() {
         vertices.reserve(kInitialQuadCapacity * 4);
@@ -194,7 +298,14 @@ struct Renderer::Impl {
     void render(RenderView* view);
     void toPixels(const RenderView* view);
     bool applyClip(SDL_Renderer* r, int clip, const RenderView* view, int& appliedClip) const;
+    PixelRect pixelClip(int clip, const RenderView* view) const;
+    bool directCopiesOn(const RenderView* view, SurfacePixels& surface) const;
+    DirectKind directKind(const Command& cmd, SDL_Texture* sdlTexture, const Pass& pass) const;
+    Route routeOf(const Command& cmd, size_t quad, DirectKind kind, const Pass& pass, DirectDraw& draw) const;
+    bool firstQuadCoversFrame(RenderView* view, const Pass& pass) const;
+    void drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Command& cmd);
     void drawGeometry(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd) const;
+    void drawQuadRange(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd, size_t firstQuad, size_t count) const;
     void drawRotatedCopy(SDL_Renderer* r, Texture2D* texture, SDL_Texture* sdlTexture, const Command& cmd) const;
 };
 
@@ -277,43 +388,173 @@ void Renderer::Impl::drawRotatedCopy(SDL_Renderer* r, Texture2D* texture, SDL_Te
     SDL_SetTextureAlphaMod(sdlTexture, 255);
 }
 
+PixelRect Renderer::Impl::pixelClip(int clip, const RenderView* view) const {
+    Size frame = view->getFrameSize();
+    PixelRect whole{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    if (clip == kNoClip) return whole;
+    SDL_Rect r = toPixelClip(clips[static_cast<size_t>(clip)], view->getScaleX(), view->getScaleY(), frame.height);
+    return PixelRect{r.x, r.y, r.w, r.h}.intersection(whole);
+}
+
+// Only an offscreen surface of our own, in the one format the copies write.
+bool Renderer::Impl::directCopiesOn(const RenderView* view, SurfacePixels& surface) const {
+    SDL_Surface* target = view->getOffscreenSurface();
+    if (!directCopies || !target || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target))
+        return false;
+    surface = SurfacePixels{static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h};
+    return true;
+}
+
+// SDL's blends are matched for ARGB8888 textures in alpha and opaque modes
+// and for fills in alpha mode only.
+DirectKind Renderer::Impl::directKind(const Command& cmd, SDL_Texture* sdlTexture, const Pass& pass) const {
+    if (!pass.surface.pixels || cmd.path != Path::GEOMETRY || !cmd.quadsOnly) return DirectKind::NOTHING;
+    if (!cmd.texture) return cmd.blend == BlendMode::ALPHA ? DirectKind::FILLS : DirectKind::NOTHING;
+    if (!sdlTexture || (cmd.blend != BlendMode::ALPHA && cmd.blend != BlendMode::NONE)) return DirectKind::NOTHING;
+    Uint32 format = 0;
+    bool argb = SDL_QueryTexture(sdlTexture, &format, nullptr, nullptr, nullptr) == 0 &&
+                format == SDL_PIXELFORMAT_ARGB8888;
+    return argb && !cmd.texture->getPixels().empty() ? DirectKind::COPIES : DirectKind::NOTHING;
+}
+
+Route Renderer::Impl::routeOf(const Command& cmd, size_t quad, DirectKind kind, const Pass& pass,
+                              DirectDraw& draw) const {
+    const V2F_C4B_T2F* q = &vertices[cmd.firstVertex + quad * 4];
+    if (!boundsMeet(q, pass.clip)) return Route::CULLED;
+    if (kind == DirectKind::FILLS && isPlainFill(q)) {
+        draw.isFill = true;
+        draw.fill = plainFillOf(q);
+        return Route::DIRECT;
+    }
+    if (kind != DirectKind::COPIES || !isPlainCopy(q)) return Route::SDL;
+    Texture2D* texture = cmd.texture;
+    SoftwareCopy& copy = draw.copy;
+    copy = plainCopyOf(q, texture->getPixelsWide(), texture->getPixelsHigh());
+    copy.blend = cmd.blend == BlendMode::NONE ? CopyBlend::REPLACE : CopyBlend::ALPHA;
+    if (!canCopyLikeSDL(copy, pass.clip, pass.surface)) return Route::SDL;
+    const PixelRect& src = copy.source;
+    if (src.right() > texture->getPixelsWide() || src.bottom() > texture->getPixelsHigh()) return Route::SDL;
+    copy.sourceOpaque = copy.blend == CopyBlend::ALPHA && texture->isOpaque(src.x, src.y, src.w, src.h);
+    return Route::DIRECT;
+}
+
+// A first quad that replaces every pixel of the frame makes the clear pointless.
+bool Renderer::Impl::firstQuadCoversFrame(RenderView* view, const Pass& pass) const {
+    if (commands.empty() || !pass.surface.pixels) return false;
+    const Command& cmd = commands.front();
+    if (cmd.clip != kNoClip || cmd.vertexCount == 0) return false;
+    SDL_Texture* sdlTexture = cmd.texture ? cmd.texture->getSDLTexture(view) : nullptr;
+    DirectDraw draw;
+    if (routeOf(cmd, 0, directKind(cmd, sdlTexture, pass), pass, draw) != Route::DIRECT) return false;
+    if (draw.isFill) return draw.fill.a == 255 && draw.fill.destination.contains(pass.surface.bounds());
+    const SoftwareCopy& copy = draw.copy;
+    return (copy.sourceOpaque || copy.blend == CopyBlend::REPLACE) && copy.destination.contains(pass.surface.bounds());
+}
+
+// Runs of quads SDL draws go in one call each; direct draws wait until SDL
+// has drawn what came before them.
+void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Command& cmd) {
+    DirectKind kind = directKind(cmd, sdlTexture, pass);
+    size_t quads = cmd.vertexCount / 4;
+    TexturePixels pixels;
+    if (kind == DirectKind::COPIES) {
+        const std::vector<uint8_t>& rgba = cmd.texture->getPixels();
+        pixels = TexturePixels{reinterpret_cast<const RGBAWord*>(rgba.data()), cmd.texture->getPixelsWide(),
+                               cmd.texture->getPixelsHigh()};
+    }
+    size_t runStart = 0, runLength = 0;
+    auto drawRun = [&]() {
+        if (runLength > 0) drawQuadRange(pass.sdl, sdlTexture, cmd, runStart, runLength);
+        pass.sdlQueued = pass.sdlQueued || runLength > 0;
+        runLength = 0;
+    };
+    for (size_t i = 0; i < quads; ++i) {
+        DirectDraw draw;
+        Route route = routeOf(cmd, i, kind, pass, draw);
+        if (route == Route::SDL) {
+            if (runLength == 0) runStart = i;
+            ++runLength;
+            continue;
+        }
+        drawRun();
+        if (route == Route::CULLED) {
+            ++pass.stats.culledQuads;
+            continue;
+        }
+        if (pass.sdlQueued) SDL_RenderFlush(pass.sdl);
+        pass.sdlQueued = false;
+        if (draw.isFill)
+            drawSoftwareFill(draw.fill, pass.clip, pass.surface);
+        else
+            drawSoftwareCopy(draw.copy, pixels, pass.clip, pass.surface, copyScratch);
+        ++pass.stats.directQuads;
+    }
+    drawRun();
+}
+
+void Renderer::Impl::drawQuadRange(SDL_Renderer* r, SDL_Texture* texture, const Command& cmd, size_t firstQuad,
+                                   size_t count) const {
+    const V2F_C4B_T2F* first = &vertices[cmd.firstVertex + firstQuad * 4];
+    constexpr int stride = static_cast<int>(sizeof(V2F_C4B_T2F));
+    SDL_RenderGeometryRaw(r, texture, &first->position.x, stride, reinterpret_cast<const SDL_Color*>(&first->color),
+                          stride, &first->texCoord.u, stride, static_cast<int>(count * 4), quadPattern.data(),
+                          static_cast<int>(count * 6), sizeof(int));
+}
+
 void Renderer::Impl::render(RenderView* view) {
-    SDL_Renderer* r = view->getSDLRenderer();
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(r);
+    Pass pass;
+    pass.sdl = view->getSDLRenderer();
+    SDL_Renderer* r = pass.sdl;
     toPixels(view);
+    growQuadPattern(6);
+    directCopiesOn(view, pass.surface);
+    pass.clip = pixelClip(kNoClip, view);
+    SDL_RenderSetClipRect(r, nullptr);
+    if (!firstQuadCoversFrame(view, pass)) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(r);
+        pass.sdlQueued = true;
+    }
     // A non-uniform view scale shears rotated rectangles: draw those as triangles.
     bool copiesKeepShape = view->getScaleX() == view->getScaleY();
-    growQuadPattern(6);
-    Stats stats = building;
+    pass.stats = building;
     Texture2D* bound = nullptr;
     bool anyBound = false;
     int appliedClip = kNoClip;
     for (const Command& cmd : commands) {
         if (!applyClip(r, cmd.clip, view, appliedClip)) continue;
+        pass.clip = pixelClip(cmd.clip, view);
         SDL_Texture* sdlTexture = cmd.texture ? cmd.texture->getSDLTexture(view) : nullptr;
         if (cmd.texture && !sdlTexture) continue;
-        if (!anyBound || bound != cmd.texture) ++stats.textureSwitches;
+        if (!anyBound || bound != cmd.texture) ++pass.stats.textureSwitches;
         bound = cmd.texture;
         anyBound = true;
-        ++stats.drawCalls;
+        ++pass.stats.drawCalls;
         SDL_BlendMode mode = toSDL(cmd.blend);
         if (sdlTexture)
             SDL_SetTextureBlendMode(sdlTexture, mode);
         else
             SDL_SetRenderDrawBlendMode(r, mode);
-        if (cmd.path == Path::ROTATED_COPY && copiesKeepShape)
+        if (cmd.path == Path::ROTATED_COPY && copiesKeepShape) {
+            if (!boundsMeet(&vertices[cmd.firstVertex], pass.clip)) {
+                ++pass.stats.culledQuads;
+                continue;
+            }
             drawRotatedCopy(r, cmd.texture, sdlTexture, cmd);
-        else
+            pass.sdlQueued = true;
+        } else if (cmd.quadsOnly) {
+            drawQuads(pass, sdlTexture, cmd);
+        } else {
             drawGeometry(r, sdlTexture, cmd);
+            pass.sdlQueued = true;
+        }
     }
     if (appliedClip != kNoClip) SDL_RenderSetClipRect(r, nullptr);
     // An offscreen view is never presented: run SDL's queued commands now so
     // they neither pile up across frames nor land in a later frame's timing.
     SDL_RenderFlush(r);
-    last = stats;
+    last = pass.stats;
 }
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
@@ -378,5 +619,7 @@ void Renderer::render(RenderView* view) {
 }
 
 const Renderer::Stats& Renderer::getLastFrameStats() const { return _impl->last; }
+
+void Renderer::setDirectCopies(bool enabled) { _impl->directCopies = enabled; }
 
 } // namespace qe

@@ -50,6 +50,10 @@ public:
         size_t drawCalls = 0;
         // Draw calls whose texture differs from the previous call's (the first counts).
         size_t textureSwitches = 0;
+        // Quads written straight into an offscreen software surface, not through SDL.
+        size_t directQuads = 0;
+        // Quads wholly outside the frame or their clip rectangle, never drawn.
+        size_t culledQuads = 0;
     };
 
     Renderer();
@@ -73,6 +77,11 @@ public:
     // Clears the view's target and draws the list onto it.
     void render(RenderView* view);
     const Stats& getLastFrameStats() const;
+    // On an offscreen view, plain quads (upright, untinted, alpha or opaque
+    // blending) and upright evenly coloured rectangles in alpha blending are
+    // drawn straight into its software surface, giving the pixels SDL would.
+    // On by default; off sends everything through SDL.
+    void setDirectCopies(bool enabled);
 
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -42,9 +42,26 @@ bool Texture2D::initWithData(std::vector<uint8_t> rgba, int pixelsWide, int pixe
         return false;
     releaseDeviceTexture();
     _pixels = std::move(rgba);
+    _opaqueRects.clear();
     _width = pixelsWide;
     _height = pixelsHigh;
     return true;
+}
+
+bool Texture2D::isOpaque(int x, int y, int w, int h) const {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > _width || y + h > _height) return false;
+    constexpr int kBits = 16;  // pictures stay below 65536 pixels a side
+    uint64_t key = (uint64_t(uint16_t(x)) << (3 * kBits)) | (uint64_t(uint16_t(y)) << (2 * kBits)) |
+                   (uint64_t(uint16_t(w)) << kBits) | uint64_t(uint16_t(h));
+    auto found = _opaqueRects.find(key);
+    if (found != _opaqueRects.end()) return found->second;
+    bool opaque = true;
+    for (int row = y; row < y + h && opaque; ++row) {
+        const uint8_t* p = &_pixels[(static_cast<size_t>(row) * _width + x) * 4];
+        for (int i = 0; i < w; ++i) opaque = opaque && p[i * 4 + 3] == 255;
+    }
+    _opaqueRects.emplace(key, opaque);
+    return opaque;
 }
 
 Size Texture2D::getContentSize() const {

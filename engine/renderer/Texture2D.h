@@ -8,6 +8,7 @@
 #include "engine/math/Size.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Texture;
@@ -33,6 +34,9 @@ public:
     // In design points, with the director's content scale factor.
     Size getContentSize() const;
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    // True when every pixel of the rectangle (pixels, y down, inside the
+    // picture) has alpha 255. Answers are remembered per rectangle.
+    bool isOpaque(int x, int y, int w, int h) const;
 
     // The device texture for the view's renderer, made on first use (null if
     // the device refuses it). The texture keeps that view alive while it holds
@@ -45,6 +49,7 @@ private:
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
+    mutable std::unordered_map<uint64_t, bool> _opaqueRects;
     SDL_Texture* _sdlTexture = nullptr;
     RenderView* _deviceView = nullptr;  // retained while _sdlTexture is set
 };

@@ -2,9 +2,11 @@
 
 #include "engine/2d/Director.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/RenderView.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qe {
 
@@ -14,6 +16,13 @@ constexpr float kDefaultCapShare = 1.f / 3.f;
 
 Vec2 transformPoint(const AffineTransform& t, const Vec2& p) {
     return Vec2(t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty);
+}
+
+// Slices that share an edge between two frame pixels would each be rounded
+// on their own and could leave a pixel column between them uncovered: an
+// upright board snaps its slice edges to whole frame pixels instead.
+float snapToPixel(float points, float pixelsPerPoint) {
+    return std::round(points * pixelsPerPoint) / pixelsPerPoint;
 }
 
 // Destination spans of one axis: the caps keep their length unless the box
@@ -173,14 +182,22 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (_slicesDirty) buildSlices();
     if (_slices.empty()) return;
     Color4B color(_displayedColor, _displayedOpacity);
+    const RenderView* view = Director::getInstance()->getRenderView();
+    const bool upright = view && transform.b == 0.f && transform.c == 0.f && view->getScaleX() > 0.f &&
+                         view->getScaleY() > 0.f;
+    auto place = [&](const Vec2& local) {
+        Vec2 p = transformPoint(transform, local);
+        if (upright) p = Vec2(snapToPixel(p.x, view->getScaleX()), snapToPixel(p.y, view->getScaleY()));
+        return p;
+    };
     _drawQuads.resize(_slices.size());
     for (size_t i = 0; i < _slices.size(); ++i) {
         const V2F_C4B_T2F_Quad& local = _slices[i];
         V2F_C4B_T2F_Quad& world = _drawQuads[i];
-        world.bl = {transformPoint(transform, local.bl.position), color, local.bl.texCoord};
-        world.br = {transformPoint(transform, local.br.position), color, local.br.texCoord};
-        world.tl = {transformPoint(transform, local.tl.position), color, local.tl.texCoord};
-        world.tr = {transformPoint(transform, local.tr.position), color, local.tr.texCoord};
+        world.bl = {place(local.bl.position), color, local.bl.texCoord};
+        world.br = {place(local.br.position), color, local.br.texCoord};
+        world.tl = {place(local.tl.position), color, local.tl.texCoord};
+        world.tr = {place(local.tr.position), color, local.tr.texCoord};
     }
     renderer->addQuads(_texture, _drawQuads.data(), _drawQuads.size(), _blendMode);
 }

@@ -20,6 +20,7 @@
 #include "level/LevelData.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EngineFixture.h"
 #include "toolkit/SoundManager.h"
 
@@ -39,16 +40,45 @@ constexpr float kStep = 1.f / 60.f;
 constexpr float kHeroW = 80.f / kScale, kHeroH = 140.f / kScale;
 constexpr float kInsetL = 17.f / kScale, kInsetR = 17.f / kScale, kInsetT = 40.f / kScale, kInsetB = 16.f / kScale;
 
-// Names a parameterised case by its `name` member.
-struct ByName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
-    }
-};
-
 // Rows of tile ids, top row first.
 using Grid = std::vector<std::vector<int>>;
+
+// A layer named `name` of these ids, built the way the map builds its
+// layers; the tile-set picture is tiles.png of `folder`.
+inline qe::RefPtr<TiledLayer> gridLayer(const Grid& rows, const std::string& name, const std::string& folder) {
+    std::ostringstream out;
+    size_t cols = rows.front().size();
+    out << "<map orientation=\"orthogonal\" width=\"" << cols << "\" height=\"" << rows.size()
+        << "\" tilewidth=\"54\" tileheight=\"54\">"
+        << "<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"54\" tileheight=\"54\" tilecount=\"128\" "
+           "columns=\"16\"><image source=\"tiles.png\" width=\"864\" height=\"432\"/></tileset>"
+        << "<layer name=\"" << name << "\" width=\"" << cols << "\" height=\"" << rows.size()
+        << "\"><data encoding=\"csv\">";
+    bool first = true;
+    for (const auto& row : rows)
+        for (int id : row) {
+            out << (first ? "" : ",") << id;
+            first = false;
+        }
+    out << "</data></layer></map>";
+    qe::RefPtr<qe::TMXMapInfo> info = qe::TMXMapInfo::createWithXML(out.str(), folder);
+    EXPECT_TRUE(info);
+    if (!info) return nullptr;
+    return TiledLayer::create(info->getTilesets().at(0), info->getLayers().at(0), info.get());
+}
+
+// The hero with the game's geometry on a map of `rows` x `cols` tiles, the
+// level edges at the map's edges.
+inline qe::RefPtr<Player> makeHero(float x, float y, int rows, int cols) {
+    qe::RefPtr<Player> hero =
+        Player::create(x, y, kHeroW, kHeroH, kInsetL, kInsetR, kInsetT, kInsetB, qe::Size(kTile, kTile), rows, cols);
+    EXPECT_TRUE(hero);
+    if (hero) {
+        hero->levelRight = float(cols) * kTile;
+        hero->levelTop = float(rows) * kTile;
+    }
+    return hero;
+}
 
 class ActorTest : public EngineTest {
 protected:
@@ -101,40 +131,13 @@ protected:
         addFrame("images/enemies/info.png", 54, 54);
     }
 
-    // A layer named `name` of these ids, built the way the map builds its layers.
-    qe::RefPtr<TiledLayer> gridLayer(const Grid& rows, const std::string& name = "ground") {
-        std::ostringstream out;
-        size_t cols = rows.front().size();
-        out << "<map orientation=\"orthogonal\" width=\"" << cols << "\" height=\"" << rows.size()
-            << "\" tilewidth=\"54\" tileheight=\"54\">"
-            << "<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"54\" tileheight=\"54\" tilecount=\"128\" "
-               "columns=\"16\"><image source=\"tiles.png\" width=\"864\" height=\"432\"/></tileset>"
-            << "<layer name=\"" << name << "\" width=\"" << cols << "\" height=\"" << rows.size()
-            << "\"><data encoding=\"csv\">";
-        bool first = true;
-        for (const auto& row : rows)
-            for (int id : row) {
-                out << (first ? "" : ",") << id;
-                first = false;
-            }
-        out << "</data></layer></map>";
-        qe::RefPtr<qe::TMXMapInfo> info = qe::TMXMapInfo::createWithXML(out.str(), "actors/");
-        EXPECT_TRUE(info);
-        if (!info) return nullptr;
-        return TiledLayer::create(info->getTilesets().at(0), info->getLayers().at(0), info.get());
+    // A layer named `name` of these ids, the picture of the actor fixtures.
+    static qe::RefPtr<TiledLayer> gridLayer(const Grid& rows, const std::string& name = "ground") {
+        return qbtest::gridLayer(rows, name, "actors/");
     }
 
-    // The hero with the game's geometry on a map of `rows` x `cols` tiles, the
-    // level edges at the map's edges.
-    qe::RefPtr<Player> makeHero(float x, float y, int rows, int cols) {
-        qe::RefPtr<Player> hero = Player::create(x, y, kHeroW, kHeroH, kInsetL, kInsetR, kInsetT, kInsetB,
-                                                 qe::Size(kTile, kTile), rows, cols);
-        EXPECT_TRUE(hero);
-        if (hero) {
-            hero->levelRight = float(cols) * kTile;
-            hero->levelTop = float(rows) * kTile;
-        }
-        return hero;
+    static qe::RefPtr<Player> makeHero(float x, float y, int rows, int cols) {
+        return qbtest::makeHero(x, y, rows, cols);
     }
 
     // One level step of the hero, with the actor lists the test filled.

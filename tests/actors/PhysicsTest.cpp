@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 using namespace qbtest;
@@ -15,10 +14,7 @@ using F = CollisionFlags;
 namespace {
 
 // Cases print as their names in failure messages.
-template <typename Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+using qbtest::operator<<;
 
 // A GameObject with nothing of its own: the shared physics alone.
 class Box : public GameObject {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <utility>
 #include <vector>
 #include <string>
@@ -16,10 +15,7 @@ using namespace qbtest;
 namespace {
 
 // Cases print as their names in failure messages.
-template <typename Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+using qbtest::operator<<;
 
 // A 6 x 10 map whose bottom row is floor.
 Grid floorGrid() {

@@ -1,6 +1,7 @@
 #include "tests/assets/AssetReaders.h"
 
 #include "app/DeploymentSettings.h"
+#include "tests/support/GameSearchPaths.h"
 
 #include <expat.h>
 #include <png.h>
@@ -196,9 +197,7 @@ bool decodePng(const std::string& bytes, Image& out) {
 }
 
 const std::vector<std::string>& searchPaths() {
-    static const std::vector<std::string> paths = {"Resources", "particles", "datas",   "fonts",     "images",
-                                                   "scenes",    "objects",   "sounds",  "gamedatas", "tmx"};
-    return paths;
+    return qbtest::gameSearchPaths();
 }
 
 std::string resolve(const std::string& root, const std::string& name) {

@@ -18,9 +18,8 @@ using bullettest::TargetEnemy;
 
 namespace {
 
-const std::string kBrickLevel = std::string(QB_TEST_FIXTURES) + "/bullets/brick.tmx";
+const std::string kBulletLevels = std::string(QB_TEST_FIXTURES) + "/bullets/";
 constexpr int kMapRows = 12, kMapCols = 40;
-constexpr float kTile = 27.f;
 const qe::Vec2 kBrickCell(8, 9);
 constexpr int kHeroZ = 13;
 
@@ -39,32 +38,18 @@ public:
 
 class BulletPlayTest : public PlayTest {
 protected:
+    std::string levelFolder() const override { return kBulletLevels; }
+
     // The brick level in a running scene, played until the hero stands at the start.
     BulletLayer* playBrickLevel() {
-        LevelData::getInstance()->reset(1, 1);
-        GameLayer::setMapFileOverride(kBrickLevel);
-        qe::Scene* scene = qe::Scene::create();
-        BulletLayer* layer = BulletLayer::create();
+        BulletLayer* layer = playLevel<BulletLayer>("brick.tmx");
         if (!layer) return nullptr;
-        scene->addChild(layer);
-        qe::Director::getInstance()->runWithScene(scene);
-        for (int i = 0; i < 600 && !layer->hasPlayStarted(); ++i) step(1);
-        EXPECT_TRUE(layer->hasPlayStarted());
+        EXPECT_TRUE(startPlay(layer));
         Player* hero = layer->getPlayer();
         EXPECT_NE(hero, nullptr);
         if (!hero) return nullptr;
         EXPECT_TRUE(stepUntil([hero] { return hero->grounded && hero->velocity.y == 0.f; }));
         return layer;
-    }
-
-    // Frames until `done` holds; false after `limit`.
-    template <typename Done>
-    bool stepUntil(Done done, int limit = 120) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step(1);
-        }
-        return done();
     }
 
     static uint32_t brickGid(GameLayer* layer) {

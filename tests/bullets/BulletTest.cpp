@@ -6,6 +6,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "tests/actors/ActorFixture.h"
 #include "tests/bullets/BulletTargets.h"
+#include "tests/play/PauseCases.h"
 
 #include <gtest/gtest.h>
 
@@ -259,25 +260,12 @@ TEST_F(BulletTest, ThePauseEventStopsTheFlightUntilItSaysOtherwise) {
     scene->addChild(bullet.get());
     qe::RefPtr<TiledLayer> ground = gridLayer(emptyGrid());
     qe::EventDispatcher* events = qe::Director::getInstance()->getEventDispatcher();
-    struct Case {
-        const char* what;
-        qe::ValueMap payload;
-        bool sendPayload;
-        bool moves;
-    };
-    const Case cases[] = {
-        {"paused true", {{EVENT_KEY_PAUSED, qe::Value(true)}}, true, false},
-        {"paused as an integer", {{EVENT_KEY_PAUSED, qe::Value(0)}}, true, false},
-        {"no paused entry", {{"other", qe::Value(false)}}, true, false},
-        {"no payload", {}, false, false},
-        {"paused false", {{EVENT_KEY_PAUSED, qe::Value(false)}}, true, true},
-    };
-    for (Case c : cases) {
+    for (playtest::PauseCase c : playtest::pauseCases()) {
         SCOPED_TRACE(c.what);
         events->dispatchCustomEvent(Bullet::EVENT_GAME_PAUSE_STATUS, c.sendPayload ? &c.payload : nullptr);
         const float before = bullet->position.x;
         bullet->update(kStep, ground.get(), {}, enemies, staticEnemies);
-        EXPECT_EQ(bullet->position.x, c.moves ? before + kSpeed : before);
+        EXPECT_EQ(bullet->position.x, c.pausedAfter ? before : before + kSpeed);
         EXPECT_TRUE(bullet->inFlight);
     }
 }

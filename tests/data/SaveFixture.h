@@ -11,27 +11,14 @@
 #include "data/UserData.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace qbtest {
 
 namespace fs = std::filesystem;
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Bytes as the second save file holds them (the mask undoes itself).
 inline std::string masked(std::string bytes) {

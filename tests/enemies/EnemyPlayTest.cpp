@@ -16,9 +16,11 @@ constexpr int kFallLimit = 120;
 
 class EnemyPlayTest : public PlayTest {
 protected:
+    std::string levelFolder() const override { return std::string(QB_TEST_FIXTURES) + "/enemies/"; }
+
     // The level's one enemy, kept alive past its removal.
     qe::RefPtr<Enemy> playTrench(const std::string& level, int type) {
-        layer = playLevel("../enemies/" + level);
+        layer = playLevel(level);
         EXPECT_NE(layer, nullptr);
         if (!layer) return nullptr;
         EXPECT_EQ(layer->getEnemies().size(), 1u);
@@ -33,7 +35,7 @@ protected:
 
     // Frames until `done` holds, at most `limit`; -1 when it never did.
     template <typename Done>
-    int stepUntil(Done done, int limit = kFallLimit) {
+    int framesUntil(Done done, int limit = kFallLimit) {
         for (int i = 1; i <= limit; ++i) {
             step(1);
             if (done()) return i;
@@ -49,7 +51,7 @@ TEST_F(EnemyPlayTest, AStompKillsAWalkerAndBouncesTheHero) {
     ASSERT_TRUE(walker);
     Player* hero = layer->getPlayer();
     const float startY = hero->position.y;
-    ASSERT_GT(stepUntil([&] { return walker->dead; }), 0);
+    ASSERT_GT(framesUntil([&] { return walker->dead; }), 0);
     EXPECT_GT(hero->velocity.y, 0.f);  // bounced
     EXPECT_LT(hero->position.y, startY);
     EXPECT_EQ(LevelData::getInstance()->lives, 3);
@@ -70,7 +72,7 @@ TEST_F(EnemyPlayTest, ASpikyEnemyHurtsTheHeroFromAbove) {
     qe::RefPtr<Enemy> spiky = playTrench("trench_spiky.tmx", ENEMY_SPIKY);
     ASSERT_TRUE(spiky);
     Player* hero = layer->getPlayer();
-    ASSERT_GT(stepUntil([&] { return hero->invulnerableTime != 0; }), 0);
+    ASSERT_GT(framesUntil([&] { return hero->invulnerableTime != 0; }), 0);
     EXPECT_LT(hero->velocity.y, 0.f);  // no bounce
     EXPECT_GT(hero->position.y + hero->insetBottom, spiky->position.y);  // it was a landing, not a side hit
     EXPECT_EQ(LevelData::getInstance()->lives, 2);
@@ -87,11 +89,11 @@ TEST_F(EnemyPlayTest, AShellTakesTwoStomps) {
     qe::RefPtr<Enemy> shell = playTrench("trench_shell.tmx", ENEMY_SHELL);
     ASSERT_TRUE(shell);
     Player* hero = layer->getPlayer();
-    ASSERT_GT(stepUntil([&] { return shell->shellTime != 0.f; }), 0);
+    ASSERT_GT(framesUntil([&] { return shell->shellTime != 0.f; }), 0);
     EXPECT_FALSE(shell->dead);
     EXPECT_GT(hero->velocity.y, 0.f);
     EXPECT_EQ(shell->velocity.x, 0.f);
-    const int second = stepUntil([&] { return shell->dead; });
+    const int second = framesUntil([&] { return shell->dead; });
     ASSERT_GT(second, 13);  // harmless for 0.2 s first
     EXPECT_GT(hero->velocity.y, 0.f);
     EXPECT_EQ(LevelData::getInstance()->lives, 3);
@@ -102,7 +104,7 @@ TEST_F(EnemyPlayTest, AShellTakesTwoStomps) {
 // An enemy out of view is hidden and waits; it walks from the step it is
 // first seen, and keeps walking once the hero has gone again.
 TEST_F(EnemyPlayTest, AnEnemyWaitsOutOfViewUntilFirstSeen) {
-    layer = playLevel("../enemies/far_walker.tmx");
+    layer = playLevel("far_walker.tmx");
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getEnemies().size(), 1u);
     qe::RefPtr<Enemy> walker = layer->getEnemies().at(0);
@@ -113,7 +115,7 @@ TEST_F(EnemyPlayTest, AnEnemyWaitsOutOfViewUntilFirstSeen) {
     EXPECT_EQ(walker->position.x, spawnX);
 
     layer->onButtonRightEvent(true);
-    ASSERT_GT(stepUntil([&] { return walker->activated; }, 600), 0);
+    ASSERT_GT(framesUntil([&] { return walker->activated; }, 600), 0);
     EXPECT_TRUE(walker->isVisible());
     EXPECT_TRUE(walker->getBoundingBox().intersectsRect(layer->getViewArea()));
     EXPECT_LT(walker->position.x, spawnX);  // its first step ran in the step it was seen
@@ -121,7 +123,7 @@ TEST_F(EnemyPlayTest, AnEnemyWaitsOutOfViewUntilFirstSeen) {
 
     layer->onButtonRightEvent(false);
     layer->onButtonLeftEvent(true);
-    ASSERT_GT(stepUntil([&] { return !walker->inViewArea; }, 600), 0);
+    ASSERT_GT(framesUntil([&] { return !walker->inViewArea; }, 600), 0);
     const float x = walker->position.x;
     step(10);
     EXPECT_LT(walker->position.x, x);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ostream>
 
 using namespace enemytest;
 using qbtest::ByName;
@@ -15,10 +14,7 @@ using qbtest::ByName;
 namespace {
 
 // Cases print as their names in failure messages.
-template <typename Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+using qbtest::operator<<;
 
 constexpr int kSolid = 9;
 constexpr float kScale = qbtest::kScale;

@@ -1,32 +1,22 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/GameSearchPaths.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace qe;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kStartupSearchPaths = {"Resources", "particles", "datas", "fonts", "images",
-                                                      "scenes",    "objects",   "sounds", "gamedatas", "tmx"};
+const std::vector<std::string>& kStartupSearchPaths = qbtest::gameSearchPaths();
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using qbtest::readFile;
+using qbtest::writeFile;
 
 // A fresh resource root per test; FileUtils is put back to neutral afterwards.
 class FileUtilsTest : public ::testing::Test {

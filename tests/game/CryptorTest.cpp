@@ -1,5 +1,6 @@
 #include "data/Cryptor.h"
 #include "data/MD5.h"
+#include "tests/support/TestFiles.h"
 
 #include <mbedtls/aes.h>
 #include <mbedtls/base64.h>
@@ -67,12 +68,7 @@ std::string outputPath(const std::string& name) {
     return std::string(QB_TEST_OUTPUT) + "/" + name;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qbtest::readFile;
 
 const char* const kPassword = "quimbarra-test";
 

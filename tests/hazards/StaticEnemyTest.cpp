@@ -3,6 +3,7 @@
 #include "actors/Enemy.h"
 #include "actors/MovingItemSprite.h"
 #include "actors/Platform.h"
+#include "tests/support/CaseName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 using namespace hazardtest;
 
 namespace {
+
+using qbtest::operator<<;
 
 // --- The kinds ---------------------------------------------------------------------
 
@@ -268,12 +271,8 @@ TEST_P(ShortSpikeTest, HurtsTheHeroOnlyWhileMoreThanSevenDesignPointsAreOut) {
     auto touches = [&](float reach) {
         spike->reach = reach;
         LevelData::getInstance()->lives = 3;
-        qe::RefPtr<Player> hero =
-            Player::create(0.f, 0.f, 40.f, 70.f, 8.5f, 8.5f, 20.f, 8.f, qe::Size(kTile, kTile), 12, 24);
-        EXPECT_TRUE(hero);
+        qe::RefPtr<Player> hero = qbtest::makeHero(0.f, 0.f, 12, 24);
         if (!hero) return false;
-        hero->levelRight = 24 * kTile;
-        hero->levelTop = 12 * kTile;
         hero->position.x = 272.f - 8.5f;
         hero->position.y = c.upward ? base + 2.f - 8.f : base - 2.f - 42.f - 8.f;
         hero->update(kStep, nullptr, nullptr, {}, enemies, hazards, platforms, items, gravity);

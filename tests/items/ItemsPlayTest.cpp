@@ -16,21 +16,17 @@ namespace {
 
 const std::string kItemLevels = std::string(QB_TEST_FIXTURES) + "/items/";
 constexpr int kBannerFrames = 300;  // more than the level-start banner stays
-constexpr float kGroundTop = 2 * 27.f;
+constexpr float kGroundTop = 2 * kTile;
 
 class ItemsPlayTest : public PlayTest {
 protected:
+    std::string levelFolder() const override { return kItemLevels; }
+
     // A fixture level of tests/fixtures/items in a running scene, its level loop started.
     GameLayer* playItems(const std::string& name) {
-        LevelData::getInstance()->reset(1, 1);
-        GameLayer::setMapFileOverride(kItemLevels + name);
-        qe::Scene* scene = qe::Scene::create();
-        GameLayer* layer = GameLayer::create();
+        GameLayer* layer = playLevel(name);
         if (!layer) return nullptr;
-        scene->addChild(layer);
-        qe::Director::getInstance()->runWithScene(scene);
-        for (int i = 0; i < kBannerFrames && !layer->hasPlayStarted(); ++i) step(1);
-        EXPECT_TRUE(layer->hasPlayStarted());
+        EXPECT_TRUE(startPlay(layer, kBannerFrames));
         return layer;
     }
 
@@ -50,16 +46,6 @@ protected:
         int n = 0;
         for (qe::Node* child : layer->getChildren()) n += dynamic_cast<TreasureCoinSprite*>(child) ? 1 : 0;
         return n;
-    }
-
-    // Steps until `done` holds, at most `limit` frames; false if it never did.
-    template <typename Done>
-    bool stepUntil(Done done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            step(1);
-        }
-        return done();
     }
 };
 

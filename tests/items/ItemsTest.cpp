@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,7 @@ using F = CollisionFlags;
 namespace {
 
 // Cases print as their names in failure messages.
-template <typename Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+using qbtest::operator<<;
 
 constexpr float kItemSide = 20.f;     // points: the 40-pixel test pictures
 constexpr float kMaxFall = 12.f / kScale;

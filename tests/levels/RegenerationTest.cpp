@@ -2,19 +2,16 @@
 // built-in seed: nobody edited them by hand, and the generator is
 // deterministic.
 
+#include "tests/support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using qbtest::readFile;
 
 TEST(LevelGenerator, RegeneratesTheCommittedSourcesByteForByte) {
     const std::string out = std::string(QB_TEST_OUTPUT) + "/regenerated";
@@ -23,9 +20,9 @@ TEST(LevelGenerator, RegeneratesTheCommittedSourcesByteForByte) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int n = 1; n <= 100; ++n) {
         const std::string name = "/level" + std::to_string(n) + ".tmx";
-        const std::string made = readAll(out + name);
+        const std::string made = readFile(out + name);
         ASSERT_FALSE(made.empty()) << name << " not written";
-        EXPECT_TRUE(made == readAll(QB_LEVELS_DIR + name)) << name << " differs from the committed source";
+        EXPECT_TRUE(made == readFile(QB_LEVELS_DIR + name)) << name << " differs from the committed source";
     }
 }
 
@@ -37,7 +34,7 @@ TEST(LevelGenerator, AnotherSeedGivesOtherLevels) {
     int differing = 0;
     for (int n = 1; n <= 100; ++n) {
         const std::string name = "/level" + std::to_string(n) + ".tmx";
-        differing += readAll(out + name) != readAll(QB_LEVELS_DIR + name);
+        differing += readFile(out + name) != readFile(QB_LEVELS_DIR + name);
     }
     EXPECT_EQ(differing, 100);
 }

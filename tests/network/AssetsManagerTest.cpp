@@ -3,15 +3,14 @@
 #include "engine/network/AssetsManager.h"
 #include "engine/network/Sha256.h"
 #include "tests/network/LoopbackServer.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 using namespace qe;
@@ -24,17 +23,8 @@ namespace {
 
 constexpr double kWaitSeconds = 5.0;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using qbtest::readFile;
+using qbtest::writeFile;
 
 std::string jsonEscape(const std::string& s) {
     std::string out;

@@ -8,29 +8,19 @@ using namespace playtest;
 namespace {
 
 const std::string kPlatformLevels = std::string(QB_TEST_FIXTURES) + "/platforms/";
-constexpr float kTile = 27.f;                               // points
 constexpr float kPitLeft = 12 * kTile, kPitRight = 24 * kTile;  // ride.tmx
-constexpr int kBannerFrames = 200;                          // at most, until play starts
+constexpr int kBannerFrames = 200;                              // at most, until play starts
 
 class PlatformRideTest : public PlayTest {
 protected:
-    GameLayer* playPlatformLevel(const std::string& name) {
-        LevelData::getInstance()->reset(1, 1);
-        GameLayer::setMapFileOverride(kPlatformLevels + name);
-        qe::Scene* scene = qe::Scene::create();
-        GameLayer* layer = GameLayer::create();
-        if (!layer) return nullptr;
-        scene->addChild(layer);
-        qe::Director::getInstance()->runWithScene(scene);
-        return layer;
-    }
+    std::string levelFolder() const override { return kPlatformLevels; }
 };
 
 } // namespace
 
 // The polyline becomes a platform on its first point, heading for the second.
 TEST_F(PlatformRideTest, ThePolylineOfTheMapBecomesAPathPlatform) {
-    GameLayer* layer = playPlatformLevel("ride.tmx");
+    GameLayer* layer = playLevel("ride.tmx");
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getPlatforms().size(), 1u);
     Platform* p = layer->getPlatforms().at(0);
@@ -48,9 +38,9 @@ TEST_F(PlatformRideTest, ThePolylineOfTheMapBecomesAPathPlatform) {
 // over the pit; at its far end, over the ground, he walks off and reaches
 // the goal.
 TEST_F(PlatformRideTest, ARideCarriesTheHeroOverThePitToTheFarSide) {
-    GameLayer* layer = playPlatformLevel("ride.tmx");
+    GameLayer* layer = playLevel("ride.tmx");
     ASSERT_NE(layer, nullptr);
-    for (int i = 0; i < kBannerFrames && !layer->hasPlayStarted(); ++i) step(1);
+    startPlay(layer, kBannerFrames);
     ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::PLAYING);
     Player* hero = layer->getPlayer();
     Platform* p = layer->getPlatforms().at(0);
@@ -91,12 +81,12 @@ TEST_F(PlatformRideTest, ARideCarriesTheHeroOverThePitToTheFarSide) {
 // layer drops it. It still holds him in the step it breaks and in the next,
 // whose view list was taken before the layer dropped it; then he falls.
 TEST_F(PlatformRideTest, ABreakingLedgeDropsTheHeroIntoThePit) {
-    GameLayer* layer = playPlatformLevel("break.tmx");
+    GameLayer* layer = playLevel("break.tmx");
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getPlatforms().size(), 1u);
     qe::RefPtr<Platform> p = layer->getPlatforms().at(0);
     EXPECT_EQ(p->platformType, 136);
-    for (int i = 0; i < kBannerFrames && !layer->hasPlayStarted(); ++i) step(1);
+    startPlay(layer, kBannerFrames);
     Player* hero = layer->getPlayer();
 
     int landed = -1, broke = -1, lastCarried = -1;
@@ -136,11 +126,11 @@ TEST_F(PlatformRideTest, ABreakingLedgeDropsTheHeroIntoThePit) {
 // (1.38 s after he landed), lets him fall through when it stops being solid,
 // and stays in the level.
 TEST_F(PlatformRideTest, AHidingLedgeLetsTheHeroFallThroughWhileNotSolid) {
-    GameLayer* layer = playPlatformLevel("hide.tmx");
+    GameLayer* layer = playLevel("hide.tmx");
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getPlatforms().size(), 1u);
     Platform* p = layer->getPlatforms().at(0);
-    for (int i = 0; i < kBannerFrames && !layer->hasPlayStarted(); ++i) step(1);
+    startPlay(layer, kBannerFrames);
     Player* hero = layer->getPlayer();
 
     int landed = -1, dropped = -1, lastCarried = -1;

@@ -8,6 +8,7 @@
 #include "level/ParalaxBackgroundNode.h"
 #include "level/PlayerCameraRef.h"
 #include "map/TiledMap.h"
+#include "tests/play/PauseCases.h"
 #include "ui/BeginLevelBanner.h"
 #include "ui/HUDNode.h"
 
@@ -147,20 +148,7 @@ TEST_F(GameLayerTest, ThePauseEventNeedsABooleanPaused) {
     step(170);
     ASSERT_TRUE(layer->hasPlayStarted());
     qe::EventDispatcher* events = qe::Director::getInstance()->getEventDispatcher();
-    struct Case {
-        const char* what;
-        qe::ValueMap payload;
-        bool sendPayload;
-        bool pausedAfter;
-    };
-    const Case cases[] = {
-        {"paused true", {{EVENT_KEY_PAUSED, qe::Value(true)}}, true, true},
-        {"paused as an integer", {{EVENT_KEY_PAUSED, qe::Value(0)}}, true, true},
-        {"no paused entry", {{"other", qe::Value(false)}}, true, true},
-        {"no payload", {}, false, true},
-        {"paused false", {{EVENT_KEY_PAUSED, qe::Value(false)}}, true, false},
-    };
-    for (Case c : cases) {
+    for (PauseCase c : pauseCases()) {
         events->dispatchCustomEvent(GameLayer::EVENT_GAME_PAUSE_STATUS, c.sendPayload ? &c.payload : nullptr);
         EXPECT_EQ(layer->paused, c.pausedAfter) << c.what;
     }

@@ -4,12 +4,12 @@
 // put back on around every case.
 
 #include "tests/play/PlayTestSupport.h"
+#include "tests/ui/WidgetTestSupport.h"
 
 #include "app/GameConstants.h"
 #include "data/UserData.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/EngineServices.h"
 #include "toolkit/SoundManager.h"
@@ -25,6 +25,7 @@ using playtest::kViewWidth;
 // Opening takes 0.35 s, closing 0.25 s.
 constexpr int kOpenedFrames = 24;
 constexpr int kClosedFrames = 18;
+constexpr int kStartLimit = 400;  // frames, at most, until play starts
 
 class PopUpTest : public playtest::PlayTest {
 protected:
@@ -70,8 +71,7 @@ protected:
     GameLayer* playStarted(const std::string& level = "flat.tmx") {
         GameLayer* layer = playLevel(level);
         if (!layer) return nullptr;
-        for (int i = 0; i < 400 && !layer->hasPlayStarted(); ++i) step(1);
-        return layer->hasPlayStarted() ? layer : nullptr;
+        return startPlay(layer, kStartLimit) ? layer : nullptr;
     }
 
     void tap(const qe::Vec2& p, int id = 7) {
@@ -84,16 +84,7 @@ protected:
         return node->convertToWorldSpace(qe::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     // A full-screen listener under everything that counts the fingers reaching it.
-    void addListenerBeneath(qe::Scene* scene) {
-        qe::Node* floor = qe::Node::create();
-        scene->addChild(floor, -100);
-        auto* listener = qe::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](qe::Touch*, qe::Event*) {
-            ++fingersBeneath;
-            return true;
-        };
-        scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
-    }
+    void addListenerBeneath(qe::Scene* scene) { qbtest::addCountingFloor(scene, fingersBeneath); }
 
     qe::TouchInput input;
     std::vector<bool> pauses;

@@ -115,5 +115,36 @@ TEST_F(Scale9SpriteTest, ColourAndOpacityTintEverySlice) {
     EXPECT_EQ(qe::Director::getInstance()->getRenderer()->getLastFrameStats().quads, 9u);
 }
 
+// At some window sizes and positions the slice edges fall between pixels:
+// a 26.5-pixel cap used to end at pixel 148 while the middle started at 149,
+// leaving a one-pixel column of background through the whole board.
+TEST_F(Scale9SpriteTest, SlicesMeetWithoutAGapAtFractionalPixelEdges) {
+    const std::vector<std::pair<qe::Vec2, Size>> placements = {
+        {{100.25f, 100.25f}, Size(60.25f, 40.25f)}, {{100.5f, 99.75f}, Size(33.3f, 21.7f)}, {{101.f, 100.f}, Size(50.f, 30.f)}};
+    for (const auto& placement : placements) {
+        SCOPED_TRACE(::testing::Message() << placement.first.x << "," << placement.first.y << " size "
+                                          << placement.second.width << "x" << placement.second.height);
+        Scale9Sprite* sprite = show("panel.png", Rect(4, 4, 4, 4), placement.second);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setScale(0.75f);  // caps of 6 pixels at 3/4 size: edges at quarter pixels
+        sprite->setPosition(placement.first);
+        renderFrame(qe::Director::getInstance()->getRunningScene());
+        // Every frame row and column that the board touches is covered from
+        // its first board pixel to its last.
+        int minX = width, maxX = -1, minY = height, maxY = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (pixel(x, y) != kBlack) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        ASSERT_LE(minX, maxX);
+        int holes = 0;
+        for (int y = minY; y <= maxY; ++y)
+            for (int x = minX; x <= maxX; ++x) holes += pixel(x, y) == kBlack ? 1 : 0;
+        EXPECT_EQ(holes, 0);
+    }
+}
+
 } // namespace
 } // namespace qbtest

@@ -26,6 +26,19 @@ inline void addSolidFrame(const std::string& name, int width, int height) {
     qe::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
 }
 
+// A full-screen listener under everything in `scene` that counts in
+// `fingers` the fingers reaching it; `fingers` must outlive the scene.
+inline void addCountingFloor(qe::Scene* scene, int& fingers) {
+    qe::Node* floor = qe::Node::create();
+    scene->addChild(floor, -100);
+    auto* listener = qe::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&fingers](qe::Touch*, qe::Event*) {
+        ++fingers;
+        return true;
+    };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
+}
+
 class WidgetTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -61,16 +74,7 @@ protected:
     static void addFrame(const std::string& name, int width, int height) { addSolidFrame(name, width, height); }
 
     // A full-screen listener under everything that counts the fingers reaching it.
-    void addListenerBeneath() {
-        qe::Node* floor = qe::Node::create();
-        scene->addChild(floor, -100);
-        auto* listener = qe::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](qe::Touch*, qe::Event*) {
-            ++fingersBeneath;
-            return true;
-        };
-        scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, floor);
-    }
+    void addListenerBeneath() { addCountingFloor(scene, fingersBeneath); }
 
     qe::Scene* scene = nullptr;
     qe::TouchInput input;

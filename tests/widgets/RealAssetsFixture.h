@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/TextureCache.h"
+#include "tests/support/GameSearchPaths.h"
 #include "tests/ui/WidgetTestSupport.h"
 
 #include <filesystem>
@@ -29,8 +30,7 @@ protected:
         qe::FileUtils::getInstance()->setResourceRoot(QB_ASSETS_DIR);
         // As the program starts: sounds and music are found through the search paths.
         qe::installEngineServices();
-        qe::FileUtils::getInstance()->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes",
-                                                      "objects", "sounds", "gamedatas", "tmx"});
+        qe::FileUtils::getInstance()->setSearchPaths(gameSearchPaths());
         view = qe::RenderView::createOffscreen(960, 640);
         ASSERT_NE(view, nullptr);
         director->setRenderView(view);
