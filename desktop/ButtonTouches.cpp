@@ -2,9 +2,13 @@
 
 #include "actors/TouchSprite.h"
 #include "desktop/LevelOnScreen.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
 #include "engine/event/TouchInput.h"
 #include "level/GameLayer.h"
+#include "toolkit/MenuItemSpriteFrame.h"
 #include "ui/HUDNode.h"
+#include "ui/TutorialPopUp.h"
 
 #include <utility>
 #include <vector>
@@ -44,7 +48,30 @@ void ButtonTouches::apply(PadState held) {
     flush(&qe::TouchInput::handleTouchesBeginInPoints);
 }
 
+namespace {
+
+// The tutorial sign adds its picture to the running scene.
+TutorialPopUp* findTutorialPopUp() {
+    qe::Scene* scene = qe::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (qe::Node* child : scene->getChildren())
+        if (auto* popUp = dynamic_cast<TutorialPopUp*>(child)) return popUp;
+    return nullptr;
+}
+
+bool locateCloseButton(qe::Vec2& point) {
+    TutorialPopUp* popUp = findTutorialPopUp();
+    qe::Node* close = popUp && popUp->isRunning() ? popUp->getCloseButton() : nullptr;
+    if (!close || !close->getParent()) return false;
+    const qe::Rect box = close->getBoundingBox();
+    point = close->getParent()->convertToWorldSpace(qe::Vec2(box.getMidX(), box.getMidY()));
+    return true;
+}
+
+} // namespace
+
 bool ButtonTouches::locateHudButton(PadButton button, qe::Vec2& point) {
+    if (button == PAD_CLOSE) return locateCloseButton(point);
     GameLayer* layer = findGameLayer();
     HUDNode* hud = layer ? layer->getHud() : nullptr;
     if (!hud || !hud->isRunning()) return false;

@@ -197,7 +197,7 @@ bool displayAvailable() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-int runWindowed(const Options& options, const Launcher& launch) {
+int runWindowed(const Options& options, const Launcher& launch, const Replay* replay) {
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "quimbarra: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -217,8 +217,9 @@ int runWindowed(const Options& options, const Launcher& launch) {
         return 2;
     }
     director->setRenderView(view);
-    // A recorded run steps like a headless one, so that its replay plays back the same.
-    if (!options.record.empty()) director->setFixedDeltaTime(kFrameTime);
+    // A recorded run steps like a headless one, so that its replay plays back
+    // the same; a replay shown steps as it was recorded.
+    if (!options.record.empty() || replay) director->setFixedDeltaTime(kFrameTime);
     GameRandom::setSeed(options.seed);
     if (!launch()) {
         std::fprintf(stderr, "quimbarra: the game could not start\n");
@@ -238,6 +239,7 @@ int runWindowed(const Options& options, const Launcher& launch) {
     // A replay holds one level attempt: the first.
     int lastRecorded = -1;
     bool recordingDone = false;
+    bool resultShown = false;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     while (!loop.quit) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -249,7 +251,10 @@ int runWindowed(const Options& options, const Launcher& launch) {
         if (loop.quit) break;
         if (director->isAnimating()) {
             int playFrame = clock.beforeFrame();
-            const PadState held = controls.takeFrameState();
+            // A replay holds the buttons while it lasts; the keys take over after it.
+            const bool replaying = replay && playFrame >= 0 && playFrame < replay->lastFrame();
+            const PadState keys = controls.takeFrameState();
+            const PadState held = replaying ? replay->heldAt(playFrame) : keys;
             clock.hold(held);
             if (playFrame >= 0 && !recordingDone) {
                 if (playFrame < lastRecorded) {
@@ -261,6 +266,12 @@ int runWindowed(const Options& options, const Launcher& launch) {
             }
             director->mainLoop();
             clock.afterFrame();
+            // A replay shown says how it ended, as a headless run would.
+            if (replay && !resultShown && clock.outcome() != Outcome::RUNNING) {
+                std::printf("%s\n", resultLine(clock.outcome(), clock.playedFrames()).c_str());
+                std::fflush(stdout);
+                resultShown = true;
+            }
         }
         // Pace to the animation interval when vsync does not.
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
@@ -281,56 +292,102 @@ int runWindowed(const Options& options, const Launcher& launch) {
     return status;
 }
 
+struct HeadlessSession::Clock {
+    qe::TouchInput touches;
+    PlayClock clock{touches};
+};
+
+HeadlessSession::HeadlessSession() = default;
+
+HeadlessSession::~HeadlessSession() { finish(); }
+
+int HeadlessSession::start(const Options& options, const Launcher& launch, std::string& error) {
+    qe::Director* director = qe::Director::getInstance();
+    _view = qe::RenderView::createOffscreen(options.width, options.height);
+    if (!_view) {
+        error = qe::RenderView::getLastError();
+        return 2;
+    }
+    director->setRenderView(_view);
+    director->setFixedDeltaTime(kFrameTime);
+    director->setDrawing(false);
+    GameRandom::setSeed(options.seed);
+    _clock = std::make_unique<Clock>();
+    if (!launch()) {
+        error = "the game could not start";
+        finish();
+        return 1;
+    }
+    return 0;
+}
+
+void HeadlessSession::setDrawing(bool drawing) { qe::Director::getInstance()->setDrawing(drawing); }
+
+int HeadlessSession::nextPlayFrame() { return _clock ? _clock->clock.beforeFrame() : -1; }
+
+void HeadlessSession::runFrame(PadState held) {
+    if (!_clock) return;
+    _clock->clock.beforeFrame();
+    _clock->clock.hold(held);
+    qe::Director::getInstance()->mainLoop();
+    _clock->clock.afterFrame();
+    ++_frames;
+}
+
+int HeadlessSession::playedFrames() const { return _clock ? _clock->clock.playedFrames() : 0; }
+
+bool HeadlessSession::levelSeen() const { return _clock && _clock->clock.levelSeen(); }
+
+Outcome HeadlessSession::outcome() const { return _clock ? _clock->clock.outcome() : Outcome::RUNNING; }
+
+void HeadlessSession::finish() {
+    if (!_clock) return;
+    _clock->clock.hold(0);
+    _clock.reset();
+    _view = nullptr;
+    qe::Director* director = qe::Director::getInstance();
+    director->setDrawing(true);
+    director->end();
+}
+
 HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch, const Replay* replay,
                                  const FrameObserver& observer) {
     HeadlessReport report;
-    qe::Director* director = qe::Director::getInstance();
-    qe::RenderView* view = qe::RenderView::createOffscreen(options.width, options.height);
-    if (!view) {
-        report.status = 2;
-        report.error = qe::RenderView::getLastError();
-        return report;
-    }
-    director->setRenderView(view);
-    director->setFixedDeltaTime(kFrameTime);
-    GameRandom::setSeed(options.seed);
-    if (!launch()) {
-        report.status = 1;
-        report.error = "the game could not start";
-        director->end();
-        return report;
-    }
+    HeadlessSession session;
+    report.status = session.start(options, launch, report.error);
+    if (report.status != 0) return report;
     auto capture = [&](const std::string& file) {
-        if (qe::captureFrameToPNG(view, file)) {
+        if (qe::captureFrameToPNG(session.getView(), file)) {
             report.screenshots.push_back(file);
         } else {
             report.status = 1;
             report.error = "cannot write the screenshot " + file;
         }
     };
-    {
-        qe::TouchInput touches;
-        PlayClock clock(touches);
-        const int limit = options.untilEnd && !options.framesGiven ? kUntilEndFrameLimit : options.frames;
-        for (int frame = 1; frame <= limit; ++frame) {
-            int playFrame = clock.beforeFrame();
-            clock.hold(replay && playFrame >= 0 ? replay->heldAt(playFrame) : 0);
-            director->mainLoop();
-            clock.afterFrame();
-            report.frames = frame;
-            if (observer) observer(frame, playFrame);
-            for (const ScreenshotAt& shot : options.screenshotsAt)
-                if (shot.frame == frame) capture(shot.file);
-            report.outcome = clock.outcome();
-            if (options.untilEnd && report.outcome != Outcome::RUNNING) break;
-        }
-        clock.hold(0);
-        report.playFrames = clock.playedFrames();
-        report.levelSeen = clock.levelSeen();
+    auto shotDue = [&](int frame) {
+        for (const ScreenshotAt& shot : options.screenshotsAt)
+            if (shot.frame == frame) return true;
+        return false;
+    };
+    // Only frames that end up in a picture are drawn.
+    const bool drawAll = !options.screenshot.empty();
+    const int limit = options.untilEnd && !options.framesGiven ? kUntilEndFrameLimit : options.frames;
+    for (int frame = 1; frame <= limit; ++frame) {
+        session.setDrawing(drawAll || shotDue(frame));
+        int playFrame = session.nextPlayFrame();
+        session.runFrame(replay && playFrame >= 0 ? replay->heldAt(playFrame) : 0);
+        report.frames = frame;
+        if (observer) observer(frame, playFrame);
+        for (const ScreenshotAt& shot : options.screenshotsAt)
+            if (shot.frame == frame) capture(shot.file);
+        report.outcome = session.outcome();
+        if (options.untilEnd && report.outcome != Outcome::RUNNING) break;
     }
+    report.playFrames = session.playedFrames();
+    report.levelSeen = session.levelSeen();
     if (!options.screenshot.empty()) capture(options.screenshot);
     if (report.levelSeen) report.result = resultLine(report.outcome, report.playFrames);
-    director->end();
+    session.finish();
     return report;
 }
 

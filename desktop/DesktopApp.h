@@ -8,15 +8,22 @@
 #include "desktop/Replay.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace qe {
+class RenderView;
+}
 
 namespace desktop {
 
 // Runs once the view exists: sets up and runs the first scene; false aborts.
 using Launcher = std::function<bool()>;
 
-// Returns the process exit code.
-int runWindowed(const Options& options, const Launcher& launch);
+// Returns the process exit code. With a replay, its buttons are held while
+// it lasts, frame by frame as a headless run holds them, and the result line
+// is printed once the level is decided.
+int runWindowed(const Options& options, const Launcher& launch, const Replay* replay = nullptr);
 // Prints the screenshots written, "frames: N" and, when a level was
 // played, the result line last.
 int runHeadless(const Options& options, const Launcher& launch, const Replay* replay = nullptr);
@@ -38,6 +45,46 @@ using FrameObserver = std::function<void(int frame, int playFrame)>;
 // The headless run itself; prints nothing.
 HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch, const Replay* replay = nullptr,
                                  const FrameObserver& observer = nullptr);
+
+// A headless run stepped frame by frame, each frame a fixed 1/60 s with the
+// buttons held turned into touches on the HUD: the program's headless runs,
+// the level runs of the test suite and the solver's search all step here.
+class HeadlessSession {
+public:
+    HeadlessSession();
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // The offscreen view of the options' size, the fixed frame time, the
+    // options' seed, then the launch: 0, or the exit code with the reason.
+    int start(const Options& options, const Launcher& launch, std::string& error);
+    // Whether the frames from now on are drawn; a session starts without
+    // drawing, which changes nothing but the pictures.
+    void setDrawing(bool drawing);
+    // The play frame the next frame will be: 0 on the frame the level loop
+    // first runs, -1 before.
+    int nextPlayFrame();
+    // Runs the next frame holding `held` (nothing is held before play starts).
+    void runFrame(PadState held);
+
+    int framesRun() const { return _frames; }
+    // Frames since the level loop started (0 when it never did).
+    int playedFrames() const;
+    // A game layer was on screen at some point.
+    bool levelSeen() const;
+    Outcome outcome() const;
+    qe::RenderView* getView() const { return _view; }
+
+    // Lifts every finger and ends the director; done by the destructor too.
+    void finish();
+
+private:
+    struct Clock;
+    std::unique_ptr<Clock> _clock;
+    qe::RenderView* _view = nullptr;  // the director's
+    int _frames = 0;
+};
 
 // Frames of an --until-end run without --frames: one hour of play.
 constexpr int kUntilEndFrameLimit = 60 * 60 * 60;

@@ -29,6 +29,8 @@ PadState KeyboardControls::buttonForKey(SDL_Keycode key) {
     case SDLK_RCTRL: return PAD_FIRE;
     case SDLK_ESCAPE:
     case SDLK_p: return PAD_PAUSE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return PAD_CLOSE;
     default: return 0;
     }
 }
@@ -41,6 +43,7 @@ PadState KeyboardControls::buttonForControllerButton(int button) {
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_X: return PAD_FIRE;
     case SDL_CONTROLLER_BUTTON_START: return PAD_PAUSE;
+    case SDL_CONTROLLER_BUTTON_Y: return PAD_CLOSE;
     default: return 0;
     }
 }

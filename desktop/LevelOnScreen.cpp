@@ -5,7 +5,6 @@
 #include "level/GameLayer.h"
 #include "level/LevelData.h"
 
-#include <sstream>
 
 namespace desktop {
 
@@ -47,12 +46,18 @@ const char* outcomeName(Outcome outcome) {
     }
 }
 
-std::string resultLine(Outcome outcome, int frames) {
+RunResult currentResult(Outcome outcome, int frames) {
     const LevelData* level = LevelData::getInstance();
-    std::ostringstream line;
-    line << "result: " << outcomeName(outcome) << " coins " << level->coins << "/" << level->totalCoins << " lives "
-         << level->lives << " time " << level->timeRemaining << " frames " << frames;
-    return line.str();
+    RunResult r;
+    r.outcome = outcomeName(outcome);
+    r.coins = level->coins;
+    r.totalCoins = level->totalCoins;
+    r.lives = level->lives;
+    r.timeLeft = level->timeRemaining;
+    r.frames = frames;
+    return r;
 }
+
+std::string resultLine(Outcome outcome, int frames) { return "result: " + formatRunResult(currentResult(outcome, frames)); }
 
 } // namespace desktop

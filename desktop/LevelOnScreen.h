@@ -2,6 +2,8 @@
 // Finds the level being played in the running scene, and says how a
 // level attempt has ended so far.
 
+#include "desktop/Replay.h"
+
 #include <string>
 
 class GameLayer;
@@ -18,6 +20,8 @@ enum class Outcome { RUNNING, COMPLETED, DIED, TIME_UP };
 Outcome outcomeOf(const GameLayer* layer);
 const char* outcomeName(Outcome outcome);
 
+// The attempt so far, from the level state.
+RunResult currentResult(Outcome outcome, int frames);
 // "result: OUTCOME coins C/T lives L time S frames F", from the level state.
 std::string resultLine(Outcome outcome, int frames);
 

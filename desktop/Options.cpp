@@ -37,7 +37,7 @@ bool parseScreenshotAt(const std::string& text, ScreenshotAt& out) {
 // Options that only one of the two runs understands.
 std::string checkCombination(const Options& o) {
     if (o.headless && !o.record.empty()) return "--record is for the window version (drop --headless)";
-    if (!o.headless && !o.replay.empty()) return "--replay plays back headless (add --headless)";
+    if (!o.record.empty() && !o.replay.empty()) return "--record and --replay do not go together";
     if (!o.headless && o.untilEnd) return "--until-end is for headless runs (add --headless)";
     if (!o.headless && !o.screenshotsAt.empty()) return "--screenshot-at is for headless runs (add --headless)";
     if (o.demo && (o.untilEnd || !o.replay.empty() || !o.map.empty()))
@@ -139,14 +139,16 @@ std::string usage(const std::string& program) {
            "  --frames N          headless: frames to run (default 120)\n"
            "  --screenshot FILE   headless: write the last frame as PNG\n"
            "  --screenshot-at N:FILE  headless: write frame N as PNG (repeatable)\n"
-           "  --replay FILE       headless: hold the buttons the replay file gives, frame by frame\n"
+           "  --replay FILE       hold the buttons the replay file gives, frame by frame (in the window\n"
+           "                      or headless), with a fresh save folder unless --data-dir is given\n"
            "  --until-end         headless: run until the level is completed, lost or out of time\n"
            "                      (--frames then is the limit, one hour of frames without it)\n"
            "  --record FILE       window: write a replay of the buttons you held (keys, controller) on exit\n"
            "  --assets DIR        resource directory (default: the build's assets)\n"
            "  --data-dir DIR      where saved progress is kept\n"
            "  --help              this text\n"
-           "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause; game controllers too.\n"
+           "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause, Enter closes the\n"
+           "tutorial picture; game controllers too.\n"
            "A headless level run ends with a line 'result: OUTCOME coins C/T lives L time S frames F'.\n";
 }
 

@@ -22,7 +22,7 @@ struct Options {
     bool framesGiven = false;
     // Headless: run until the level is decided (completed, died, time up).
     bool untilEnd = false;
-    // Headless: what the player holds, frame by frame (desktop/Replay.h).
+    // What the player holds, frame by frame (desktop/Replay.h), headless or in the window.
     std::string replay;
     // Headless: frames to capture on the way.
     std::vector<ScreenshotAt> screenshotsAt;

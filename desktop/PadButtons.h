@@ -1,6 +1,7 @@
 #pragma once
-// The five on-screen buttons of a level as one set of bits: what a
-// keyboard, a game controller or a replay holds down in one frame.
+// The five on-screen buttons of a level and the close button of the
+// tutorial picture as one set of bits: what a keyboard, a game controller
+// or a replay holds down in one frame.
 
 #include <string>
 
@@ -12,12 +13,14 @@ enum PadButton : unsigned {
     PAD_JUMP = 1u << 2,
     PAD_FIRE = 1u << 3,
     PAD_PAUSE = 1u << 4,
+    // Not a HUD button: the close button of an open tutorial picture.
+    PAD_CLOSE = 1u << 5,
 };
 using PadState = unsigned;
-constexpr int kPadButtonCount = 5;
+constexpr int kPadButtonCount = 6;
 constexpr PadState kPadAll = (1u << kPadButtonCount) - 1;
 
-// Letters in replay files: L R J F P, in that order; "-" for none.
+// Letters in replay files: L R J F P C, in that order; "-" for none.
 std::string padStateToText(PadState state);
 // False for an empty text, an unknown letter or "-" mixed with letters.
 bool padStateFromText(const std::string& text, PadState& state);

@@ -10,7 +10,9 @@ namespace desktop {
 
 namespace {
 
-const char kLetters[kPadButtonCount] = {'L', 'R', 'J', 'F', 'P'};
+const char kLetters[kPadButtonCount] = {'L', 'R', 'J', 'F', 'P', 'C'};
+const char* const kOutcomes[] = {"completed", "died", "time-up", "running"};
+const char* const kExpectWord = "expect";
 constexpr int kMaxLevel = 100;
 
 bool parseWhole(const std::string& text, long minValue, long maxValue, long& out) {
@@ -30,7 +32,50 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+bool parseCount(std::istringstream& words, const char* name, long& value) {
+    std::string word, number;
+    if (!(words >> word >> number) || word != name) return false;
+    return parseWhole(number, 0, std::numeric_limits<int>::max(), value);
+}
+
 } // namespace
+
+bool RunResult::operator==(const RunResult& o) const {
+    return outcome == o.outcome && coins == o.coins && totalCoins == o.totalCoins && lives == o.lives &&
+           timeLeft == o.timeLeft && frames == o.frames;
+}
+
+std::string formatRunResult(const RunResult& r) {
+    std::ostringstream out;
+    out << r.outcome << " coins " << r.coins << "/" << r.totalCoins << " lives " << r.lives << " time " << r.timeLeft
+        << " frames " << r.frames;
+    return out.str();
+}
+
+bool parseRunResult(const std::string& text, RunResult& out) {
+    std::istringstream words(text);
+    RunResult r;
+    std::string coinsWord, coins, extra;
+    if (!(words >> r.outcome)) return false;
+    bool known = false;
+    for (const char* name : kOutcomes) known = known || r.outcome == name;
+    if (!known || !(words >> coinsWord >> coins) || coinsWord != "coins") return false;
+    const size_t slash = coins.find('/');
+    long have = 0, total = 0, lives = 0, time = 0, frames = 0;
+    if (slash == std::string::npos || !parseWhole(coins.substr(0, slash), 0, std::numeric_limits<int>::max(), have) ||
+        !parseWhole(coins.substr(slash + 1), 0, std::numeric_limits<int>::max(), total))
+        return false;
+    if (!parseCount(words, "lives", lives) || !parseCount(words, "time", time) || !parseCount(words, "frames", frames))
+        return false;
+    if (words >> extra) return false;
+    r.coins = static_cast<int>(have);
+    r.totalCoins = static_cast<int>(total);
+    r.lives = static_cast<int>(lives);
+    r.timeLeft = static_cast<int>(time);
+    r.frames = static_cast<int>(frames);
+    out = r;
+    return true;
+}
 
 std::string padStateToText(PadState state) {
     std::string text;
@@ -84,6 +129,13 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
         ++lineNumber;
         line = trim(line);
         if (line.empty() || line[0] == '#') continue;
+        if (line.compare(0, std::string(kExpectWord).size() + 1, std::string(kExpectWord) + " ") == 0) {
+            const std::string said = trim(line.substr(std::string(kExpectWord).size()));
+            if (!parseRunResult(said, r.expected))
+                return fail("expect wants 'OUTCOME coins C/T lives L time S frames F', not '" + said + "'");
+            r.hasExpected = true;
+            continue;
+        }
         std::istringstream words(line);
         std::string first, second, extra;
         words >> first >> second;
@@ -111,7 +163,7 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
             if (!r.spans.empty() && span.frame <= r.spans.back().frame)
                 return fail("frame " + first + " does not come after frame " + std::to_string(r.spans.back().frame));
             if (!padStateFromText(second, span.held))
-                return fail("'" + second + "' is not a set of the buttons L R J F P (or -)");
+                return fail("'" + second + "' is not a set of the buttons L R J F P C (or -)");
             r.spans.push_back(span);
         }
     }
@@ -136,12 +188,14 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error) {
 
 std::string formatReplay(const Replay& replay) {
     std::ostringstream out;
-    out << "# quimbarra replay: FRAME BUTTONS (L left, R right, J jump, F fire, P pause, - none)\n";
+    out << "# quimbarra replay: FRAME BUTTONS (L left, R right, J jump, F fire, P pause, C close, - none)\n";
+    for (const std::string& comment : replay.comments) out << "# " << comment << "\n";
     if (replay.level > 0) out << "level " << replay.level << "\n";
     if (!replay.map.empty()) out << "map " << replay.map << "\n";
     out << "seed " << replay.seed << "\n";
     for (const Replay::Span& span : replay.spans) out << span.frame << " " << padStateToText(span.held) << "\n";
     if (replay.length > 0) out << "end " << replay.length << "\n";
+    if (replay.hasExpected) out << kExpectWord << " " << formatRunResult(replay.expected) << "\n";
     return out.str();
 }
 

@@ -15,10 +15,13 @@
 //   52 R
 //   300 -              from frame 300 on, nothing
 //   end 420            optional: the replay's length in frames
+//   expect completed coins 4/19 lives 3 time 56 frames 234
+//                      optional: how the run ends, as the result line says
 //
 // Each line "FRAME BUTTONS" holds its buttons until the next line's frame;
 // frames must grow. Buttons are the letters of PadButtons.h: L left,
-// R right, J jump, F fire (throw), P pause, "-" none.
+// R right, J jump, F fire (throw), P pause, C close (the tutorial picture's
+// close button), "-" none.
 
 #include "desktop/PadButtons.h"
 
@@ -27,6 +30,23 @@
 #include <vector>
 
 namespace desktop {
+
+// How a level attempt ended, in the words of the program's result line.
+struct RunResult {
+    std::string outcome = "running";  // completed, died, time-up or running
+    int coins = 0;
+    int totalCoins = 0;
+    int lives = 0;
+    int timeLeft = 0;  // seconds
+    int frames = 0;    // frames of play
+
+    bool operator==(const RunResult& other) const;
+    bool operator!=(const RunResult& other) const { return !(*this == other); }
+};
+// "completed coins 4/19 lives 3 time 56 frames 234".
+std::string formatRunResult(const RunResult& result);
+// False unless the text is exactly that form with a known outcome.
+bool parseRunResult(const std::string& text, RunResult& out);
 
 struct Replay {
     struct Span {
@@ -39,6 +59,10 @@ struct Replay {
     uint32_t seed = 1;
     std::vector<Span> spans;  // frames strictly growing
     int length = 0;           // 0: up to the last span's start
+    bool hasExpected = false;
+    RunResult expected;  // what playing it gives, when hasExpected
+    // Written after the format's own comment line, each as "# text"; not read back.
+    std::vector<std::string> comments;
 
     // The buttons held on `frame`; nothing before the first span.
     PadState heldAt(int frame) const;

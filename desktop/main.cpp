@@ -1,26 +1,60 @@
 // The desktop program: the game in a window, or headless for scripted runs.
-#include "app/AppDelegate.h"
-#include "app/SplashScene.h"
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/LevelRun.h"
 #include "desktop/Options.h"
 #include "desktop/Replay.h"
 #include "engine/2d/Director.h"
-#include "engine/platform/EngineServices.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
-#include "level/GameLayer.h"
+
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifndef QB_DEFAULT_ASSETS
 #define QB_DEFAULT_ASSETS "assets"
 #endif
+
+namespace {
+
+// A replay plays as it was made, on the upgrade levels of a fresh install,
+// and leaves the player's own progress alone.
+class ScratchSaveFolder {
+public:
+    ScratchSaveFolder() = default;
+    ~ScratchSaveFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+    bool make() {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) return false;
+        _path = (base / ("quimbarra-replay-" + std::to_string(getpid()))).string();
+        return desktop::freshSaveFolder(_path);
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+int runDemo(const desktop::Options& options) {
+    auto launch = [] {
+        qe::Director* director = qe::Director::getInstance();
+        director->setContentScaleFactor(2.f);
+        director->getRenderView()->setDesignResolutionSize(480, 320, qe::ResolutionPolicy::FIXED_HEIGHT);
+        director->runWithScene(desktop::createDemoScene());
+        return true;
+    };
+    return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,6 +69,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     desktop::Replay replay;
+    ScratchSaveFolder scratch;
     if (!options.replay.empty()) {
         std::string error;
         if (!desktop::loadReplay(options.replay, replay, error)) {
@@ -49,34 +84,22 @@ int main(int argc, char** argv) {
             options.map = map.string();
         }
         if (!options.seedGiven) options.seed = replay.seed;
+        if (options.dataDir.empty()) {
+            if (!scratch.make()) {
+                std::fprintf(stderr, "quimbarra: cannot make a save folder for the replay\n");
+                return 2;
+            }
+            options.dataDir = scratch.path();
+        }
     }
     // A map named on the command line is relative to the working directory, not to the resources.
     if (!options.map.empty()) options.map = std::filesystem::absolute(options.map).lexically_normal().string();
-    // Headless runs have no sound card to talk to; the same audio code runs on SDL's dummy driver.
-    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qe::FileUtils* files = qe::FileUtils::getInstance();
-    // Before the application object exists: its configuration is read from the resources.
-    files->setResourceRoot(options.assetsDir.empty() ? QB_DEFAULT_ASSETS : options.assetsDir);
-    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
-    qe::installEngineServices();
+    desktop::prepareGame(options.assetsDir.empty() ? QB_DEFAULT_ASSETS : options.assetsDir, options.dataDir,
+                         options.headless);
+    if (options.demo) return runDemo(options);
 
-    if (options.demo) {
-        auto launch = [] {
-            qe::Director* director = qe::Director::getInstance();
-            director->setContentScaleFactor(2.f);
-            director->getRenderView()->setDesignResolutionSize(480, 320, qe::ResolutionPolicy::FIXED_HEIGHT);
-            director->runWithScene(desktop::createDemoScene());
-            return true;
-        };
-        return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);
-    }
-    auto app = std::make_unique<AppDelegate>();
-    app->initGLContextAttrs();
-    // A map file is played in the game scene, as level 1 unless a level is named.
-    if (options.level == 0 && !options.map.empty()) options.level = 1;
-    if (options.level != 0) SplashScene::setFirstLevel(options.level);
-    GameLayer::setMapFileOverride(options.map);
-    auto launch = [&app] { return app->applicationDidFinishLaunching(); };
-    return options.headless ? desktop::runHeadless(options, launch, options.replay.empty() ? nullptr : &replay)
-                            : desktop::runWindowed(options, launch);
+    desktop::GameStart game(options.level, options.map);
+    const desktop::Replay* played = options.replay.empty() ? nullptr : &replay;
+    return options.headless ? desktop::runHeadless(options, game.launcher(), played)
+                            : desktop::runWindowed(options, game.launcher(), played);
 }

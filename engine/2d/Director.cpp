@@ -108,7 +108,7 @@ void Director::mainLoop(float dt) {
     if (_nextScene) setNextScene();
     if (!_paused) _scheduler->update(dt);
     // A scene may have been replaced during the update; it shows next frame.
-    drawScene();
+    if (_drawing) drawScene();
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();
 }

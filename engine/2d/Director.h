@@ -3,8 +3,8 @@
 // action manager, event dispatcher and renderer.
 //
 // A frame: apply a pending scene change, tick the scheduler (main-thread
-// queue, actions, node updates, timers), draw the running scene, present,
-// drain the autorelease pool.
+// queue, actions, node updates, timers), draw the running scene and present
+// (unless drawing is off), drain the autorelease pool.
 
 #include "engine/base/Ref.h"
 #include "engine/math/Rect.h"
@@ -47,6 +47,10 @@ public:
     void setFixedDeltaTime(float seconds) { _fixedDeltaTime = seconds; }
     float getFixedDeltaTime() const { return _fixedDeltaTime; }
     float getDeltaTime() const { return _deltaTime; }
+    // Off: frames update the scene but draw nothing (searches that only
+    // need the outcome of a run). On by default.
+    void setDrawing(bool drawing) { _drawing = drawing; }
+    bool isDrawing() const { return _drawing; }
     unsigned long long getTotalFrames() const { return _totalFrames; }
     // Stops (starts) the frame loop: while stopped the desktop loop neither
     // updates nor draws.
@@ -106,6 +110,7 @@ private:
     unsigned long long _lastFrameTicks = 0;
     bool _animating = true;
     bool _paused = false;
+    bool _drawing = true;
 };
 
 } // namespace qe

@@ -32,6 +32,12 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* targe
     return nullptr;
 }
 
+Scheduler::TimerTarget& Scheduler::timerTargetFor(const void* target) {
+    auto entry = _timers.try_emplace(target);
+    if (entry.second) entry.first->second.order = _nextTimerOrder++;
+    return entry.first->second;
+}
+
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
     if (Timer* existing = findTimer(key, target)) {
@@ -50,7 +56,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
         _pendingTimers.emplace_back(target, std::move(timer));
         return;
     }
-    TimerTarget& tt = _timers[target];
+    TimerTarget& tt = timerTargetFor(target);
     tt.paused = _pausedTargets.count(target) > 0;
     tt.timers.push_back(std::move(timer));
 }
@@ -197,8 +203,13 @@ void Scheduler::update(float dt) {
         SchedulerFunc fn = e.callback;
         fn(dt);
     }
-    for (auto& kv : _timers) {
-        TimerTarget& tt = kv.second;
+    // New timers wait in the pending list until the walk is over, so these pointers stay valid.
+    _timerWalk.clear();
+    for (auto& kv : _timers) _timerWalk.push_back(&kv.second);
+    std::sort(_timerWalk.begin(), _timerWalk.end(),
+              [](const TimerTarget* a, const TimerTarget* b) { return a->order < b->order; });
+    for (TimerTarget* target : _timerWalk) {
+        TimerTarget& tt = *target;
         if (tt.paused) continue;
         for (size_t i = 0; i < tt.timers.size(); ++i) {
             if (tt.timers[i].removed) continue;
@@ -230,7 +241,7 @@ void Scheduler::sweep() {
     pendingTimers.swap(_pendingTimers);
     for (auto& p : pendingTimers) {
         if (p.second.removed) continue;
-        TimerTarget& tt = _timers[p.first];
+        TimerTarget& tt = timerTargetFor(p.first);
         tt.paused = _pausedTargets.count(p.first) > 0;
         tt.timers.push_back(std::move(p.second));
     }

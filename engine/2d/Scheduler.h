@@ -78,6 +78,7 @@ private:
     struct TimerTarget {
         std::vector<Timer> timers;
         bool paused = false;
+        unsigned long long order = 0;  // when the target got its first timer
     };
     struct UpdateEntry {
         void* target = nullptr;
@@ -93,16 +94,21 @@ private:
     UpdateEntry* findUpdate(const void* target);
     const UpdateEntry* findUpdate(const void* target) const;
     Timer* findTimer(const std::string& key, const void* target);
+    TimerTarget& timerTargetFor(const void* target);
 
     std::vector<UpdateEntry> _updates;
     std::vector<UpdateEntry> _pendingUpdates;
     std::map<const void*, TimerTarget> _timers;
+    // The targets in the order they got their first timer: the walk order,
+    // the same in every build whatever the addresses.
+    std::vector<TimerTarget*> _timerWalk;
     // Timers scheduled while the timers are walked join after the walk.
     std::vector<std::pair<void*, Timer>> _pendingTimers;
     std::set<const void*> _pausedTargets;
     MainThreadQueue _mainThreadQueue;
     float _timeScale = 1.f;
     unsigned long long _nextOrder = 0;
+    unsigned long long _nextTimerOrder = 0;
     bool _updating = false;
     bool _needsSweep = false;
 };

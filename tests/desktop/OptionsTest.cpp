@@ -18,6 +18,7 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(parseOptions({}).options.width, 960);
     EXPECT_EQ(parseOptions({}).options.level, 0) << "no level given: the world map opens";
     EXPECT_EQ(parseOptions({"--level", "21"}).options.level, 21);
+    EXPECT_EQ(parseOptions({"--level", "21", "--replay", "r.txt"}).error, "") << "a replay can be shown in the window";
 }
 
 TEST(OptionsTest, RefusesBadInputWithAReason) {
@@ -26,7 +27,7 @@ TEST(OptionsTest, RefusesBadInputWithAReason) {
         {"--frames", "12a"}, {"--frames"}, {"--bogus"},
         {"--level", "0"}, {"--level", "101"},
         {"--headless", "--seed", "x"}, {"--headless", "--screenshot-at", "12"}, {"--headless", "--screenshot-at", "0:a.png"},
-        {"--headless", "--screenshot-at", "5:"}, {"--headless", "--record", "r.txt"}, {"--replay", "r.txt"},
+        {"--headless", "--screenshot-at", "5:"}, {"--headless", "--record", "r.txt"}, {"--replay", "r.txt", "--record", "s.txt"},
         {"--until-end"}, {"--screenshot-at", "5:a.png"}, {"--demo", "--headless", "--until-end"},
     };
     for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];

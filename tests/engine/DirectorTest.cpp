@@ -1,6 +1,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Transition.h"
 #include "engine/platform/RenderView.h"
+#include "engine/renderer/Renderer.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace qe;
@@ -56,4 +57,27 @@ TEST_F(EngineTest, FixedHeightPolicyWidensTheDesignOnWideFrames) {
         Vec2 p = view->convertFramePixelToPoint(0.f, static_cast<float>(c.h));
         EXPECT_FLOAT_EQ(p.y, 0.f);  // the bottom-left pixel is the origin
     }
+}
+
+// Searches step levels without pictures: the scene still updates, nothing is drawn.
+TEST_F(EngineTest, WithDrawingOffAFrameUpdatesTheSceneAndDrawsNothing) {
+    Director* d = Director::getInstance();
+    RenderView* view = RenderView::createOffscreen(480, 320);
+    ASSERT_NE(view, nullptr) << RenderView::getLastError();
+    d->setRenderView(view);
+    Scene* scene = runScene();
+    step(1);
+    ASSERT_EQ(d->getRenderer()->getLastFrameStats().quads, 0u);
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 100.f, 100.f));
+    int updates = 0;
+    scene->schedule([&updates](float) { ++updates; }, "count");
+    d->setDrawing(false);
+    step(2);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(d->getRenderer()->getLastFrameStats().quads, 0u);
+    d->setDrawing(true);
+    step(1);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(d->getRenderer()->getLastFrameStats().quads, 1u);
+    d->end();
 }

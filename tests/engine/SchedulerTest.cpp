@@ -79,6 +79,24 @@ TEST(SchedulerTest, UpdatesRunInPriorityOrderThenArrival) {
     EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
 }
 
+// Regression: timers of different targets ran in the order of the targets'
+// addresses, so a build with another allocator (the sanitizers') played a
+// level differently. They run in the order the targets got their first timer.
+TEST(SchedulerTest, TimersOfDifferentTargetsRunInTheOrderTheyWereScheduled) {
+    Scheduler s;
+    std::vector<int> order;
+    int targets[4];
+    // Highest address first, then the others, then one target again after it lost its timer.
+    for (int i : {3, 0, 2, 1}) s.schedule([&order, i](float) { order.push_back(i); }, &targets[i], 0.f, false, "t");
+    s.update(0.f);
+    EXPECT_EQ(order, (std::vector<int>{3, 0, 2, 1}));
+    s.unschedule("t", &targets[3]);
+    s.schedule([&order](float) { order.push_back(3); }, &targets[3], 0.f, false, "t");
+    order.clear();
+    s.update(0.f);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+}
+
 TEST(SchedulerTest, MainThreadQueueRunsEveryFunctionOnceInOrderOnTheMainThread) {
     Scheduler s;
     constexpr int kCount = 1000;

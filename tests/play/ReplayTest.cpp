@@ -17,10 +17,20 @@ using namespace desktop;
 TEST(ReplayTest, ReadsRunsOfHeldButtons) {
     Replay r;
     std::string error;
-    ASSERT_TRUE(parseReplay("# a run\nlevel 12\nseed 7\n\n0 R\n40 RJ\n52 R\n300 -\nend 420\n", r, error)) << error;
+    ASSERT_TRUE(parseReplay("# a run\nlevel 12\nseed 7\n\n0 R\n40 RJ\n52 R\n300 -\nend 420\n"
+                            "expect completed coins 4/19 lives 3 time 56 frames 420\n",
+                            r, error))
+        << error;
     EXPECT_EQ(r.level, 12);
     EXPECT_EQ(r.seed, 7u);
     EXPECT_EQ(r.lastFrame(), 420);
+    ASSERT_TRUE(r.hasExpected);
+    EXPECT_EQ(r.expected.outcome, "completed");
+    EXPECT_EQ(r.expected.coins, 4);
+    EXPECT_EQ(r.expected.totalCoins, 19);
+    EXPECT_EQ(r.expected.lives, 3);
+    EXPECT_EQ(r.expected.timeLeft, 56);
+    EXPECT_EQ(r.expected.frames, 420);
     struct Case {
         int frame;
         PadState held;
@@ -46,6 +56,12 @@ TEST(ReplayTest, RefusesTextThatIsNoReplayNamingTheLine) {
         {"jump R\n", "neither a frame"},
         {"0 R-\n", "not a set"},
         {"end 0\n", "end wants"},
+        {"expect won coins 1/2 lives 3 time 5 frames 9\n", "expect wants"},
+        {"expect completed coins 4 lives 3 time 56 frames 234\n", "expect wants"},
+        {"expect completed coins 4/19 lives 3 time 56\n", "expect wants"},
+        {"expect completed coins 4/19 lives 3 time 56 frames 234 more\n", "expect wants"},
+        {"expect completed coins 4/19 time 56 lives 3 frames 234\n", "expect wants"},
+        {"0 RX\n", "L R J F P C"},
     };
     for (const Case& c : cases) {
         Replay r;
@@ -68,7 +84,32 @@ TEST(ReplayTest, ARecordingReadsBackAsWhatWasHeld) {
     EXPECT_EQ(back.seed, 99u);
     EXPECT_EQ(back.lastFrame(), static_cast<int>(frames.size()));
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(back.heldAt(static_cast<int>(i)), frames[i]) << i;
-    EXPECT_EQ(padStateToText(kPadAll), "LRJFP");
+    EXPECT_EQ(padStateToText(kPadAll), "LRJFPC");
+}
+
+// What a run is expected to give survives writing and reading, and the
+// comments are written.
+TEST(ReplayTest, TheExpectedResultReadsBackAsWritten) {
+    Replay r;
+    r.level = 40;
+    r.spans = {{0, PAD_RIGHT}, {10, PAD_RIGHT | PAD_CLOSE}};
+    r.hasExpected = true;
+    r.expected.outcome = "time-up";
+    r.expected.coins = 0;
+    r.expected.totalCoins = 77;
+    r.expected.lives = 2;
+    r.expected.timeLeft = 0;
+    r.expected.frames = 9001;
+    r.comments = {"made by a test"};
+    const std::string text = formatReplay(r);
+    EXPECT_NE(text.find("\n# made by a test\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nexpect time-up coins 0/77 lives 2 time 0 frames 9001\n"), std::string::npos) << text;
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(parseReplay(text, back, error)) << error;
+    ASSERT_TRUE(back.hasExpected);
+    EXPECT_EQ(back.expected, r.expected);
+    EXPECT_EQ(back.heldAt(10), PAD_RIGHT | PAD_CLOSE);
 }
 
 namespace {
@@ -142,7 +183,7 @@ TEST(KeyboardControlsTest, KeysHoldTheirButtons) {
         {SDLK_LEFT, PAD_LEFT},   {SDLK_a, PAD_LEFT},      {SDLK_RIGHT, PAD_RIGHT}, {SDLK_d, PAD_RIGHT},
         {SDLK_SPACE, PAD_JUMP},  {SDLK_w, PAD_JUMP},      {SDLK_UP, PAD_JUMP},     {SDLK_j, PAD_FIRE},
         {SDLK_x, PAD_FIRE},      {SDLK_LCTRL, PAD_FIRE},  {SDLK_RCTRL, PAD_FIRE},  {SDLK_ESCAPE, PAD_PAUSE},
-        {SDLK_p, PAD_PAUSE},     {SDLK_q, 0},
+        {SDLK_p, PAD_PAUSE},     {SDLK_RETURN, PAD_CLOSE}, {SDLK_q, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyboardControls::buttonForKey(c.key), c.button) << SDL_GetKeyName(c.key);
 }

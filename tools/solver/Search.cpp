@@ -1,0 +1,749 @@
+#include "tools/solver/Search.h"
+
+#include "actors/EndPointSprite.h"
+#include "actors/Enemy.h"
+#include "actors/Platform.h"
+#include "actors/Player.h"
+#include "actors/StaticEnemy.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/LevelOnScreen.h"
+#include "level/GameLayer.h"
+#include "level/LevelData.h"
+#include "tools/solver/Macros.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <queue>
+#include <tuple>
+#include <vector>
+
+namespace solver {
+
+namespace {
+
+using desktop::PadState;
+
+// --- Tuning -------------------------------------------------------------------------
+
+// Frames the start-up (splash, fade, level-start banner) may take.
+constexpr int kStartUpFrameLimit = 3000;
+// Frames a move may run on after the goal was touched, for the completion step.
+constexpr int kCompletionFrames = 30;
+// Score: points to the right, minus this per frame of play (so waiting costs)...
+constexpr double kScorePerFrame = 0.5;
+// ... plus this per coin, minus this per life lost.
+constexpr double kScorePerCoin = 8.0;
+constexpr double kScorePerLifeLost = 2000.0;
+// One search state per cell of this size (points) and per speed step; near
+// moving things (enemies, hazards, platforms) also per stretch of play time,
+// since there the same place at another time is another state, but only for
+// a few such stretches per cell (or a dead end near an enemy never ends).
+constexpr float kCellPoints = 9.f;
+constexpr float kSpeedStep = 1.f;
+constexpr int kTimeStepFrames = 30;
+constexpr int kTimesPerCell = 4;
+// "Near": this many tiles to either side of the hero.
+constexpr float kNearTiles = 12.f;
+constexpr float kTilePoints = 27.f;
+// A state waits this long for an order before it looks whether its searcher still lives.
+constexpr int kOrderWaitMillis = 2000;
+// A move that reports nothing in this time counts as lost.
+constexpr int kReportWaitMillis = 60000;
+// Spans one move may record (taps on the tutorial picture's close button add some).
+constexpr int kMaxSpans = 400;
+// Tapping the close button every other frame while the level is paused.
+constexpr desktop::PadState kCloseTap = desktop::PAD_CLOSE;
+
+// --- Wire ---------------------------------------------------------------------------
+
+enum OrderKind : int32_t { ORDER_TRY = 1, ORDER_QUIT = 2 };
+
+struct Order {
+    int32_t kind = 0;
+    int32_t child = 0;  // the id the new state takes
+    int32_t keep = 0;   // the new state stays alive (else it reports and ends)
+    Macro move;
+};
+
+enum Status : int32_t { STATUS_ALIVE = 0, STATUS_LOST = 1, STATUS_COMPLETED = 2, STATUS_FAILED = 3 };
+
+struct Report {
+    int32_t id = 0;
+    int32_t pid = 0;
+    int32_t status = STATUS_FAILED;
+    float x = 0, y = 0, vx = 0, vy = 0;
+    float goalX = 0;
+    int32_t airborne = 0;
+    int32_t jumpCount = 0;
+    int32_t lives = 0;
+    int32_t coins = 0;
+    int32_t bullets = 0;
+    int32_t timeLeft = 0;
+    int32_t playFrame = 0;  // the next frame of play
+    int32_t actorsNear = 0;  // enemies, hazards or platforms near the hero
+    char error[160] = {};
+    int32_t spanCount = 0;
+    desktop::Replay::Span spans[kMaxSpans];  // only spanCount of them are sent
+};
+
+sockaddr_un addressOf(pid_t searcher, int id) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // Abstract names (leading zero byte): nothing on disk to clean up.
+    std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "quimbarra-solver-%d-%d", static_cast<int>(searcher),
+                  id);
+    return address;
+}
+
+socklen_t addressLength(const sockaddr_un& address) {
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(address.sun_path + 1));
+}
+
+int openBound(pid_t searcher, int id) {
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_un address = addressOf(searcher, id);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), addressLength(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+template <typename T>
+bool sendTo(int fd, pid_t searcher, int id, const T& message, size_t size = sizeof(T)) {
+    sockaddr_un address = addressOf(searcher, id);
+    for (;;) {
+        ssize_t sent = sendto(fd, &message, size, 0, reinterpret_cast<sockaddr*>(&address), addressLength(address));
+        if (sent == static_cast<ssize_t>(size)) return true;
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        return false;
+    }
+}
+
+size_t reportSize(const Report& r) {
+    return offsetof(Report, spans) + sizeof(desktop::Replay::Span) * static_cast<size_t>(std::max(0, r.spanCount));
+}
+
+// Waits up to `millis` for a message; false on time-out.
+bool receive(int fd, void* buffer, size_t size, int millis, ssize_t& got) {
+    pollfd p{fd, POLLIN, 0};
+    int ready = poll(&p, 1, millis);
+    if (ready <= 0) return false;
+    got = recv(fd, buffer, size, 0);
+    return got > 0;
+}
+
+// --- The game side: a state process ----------------------------------------------
+
+class StateProcess {
+public:
+    StateProcess(desktop::HeadlessSession& session, pid_t searcher) : _session(session), _searcher(searcher) {}
+
+    // Takes the id `id`: its own address, then the report of where it stands.
+    bool become(int id) {
+        if (_fd >= 0) close(_fd);
+        _id = id;
+        _fd = openBound(_searcher, id);
+        return _fd >= 0;
+    }
+
+    // False when there is no hero to describe.
+    bool describe(Report& r) const {
+        r.id = _id;
+        r.pid = static_cast<int32_t>(getpid());
+        GameLayer* layer = desktop::findGameLayer();
+        Player* hero = layer ? layer->getPlayer() : nullptr;
+        if (!hero) {
+            std::snprintf(r.error, sizeof r.error, "no hero on screen");
+            return false;
+        }
+        r.x = hero->position.x;
+        r.y = hero->position.y;
+        r.vx = hero->velocity.x;
+        r.vy = hero->velocity.y;
+        r.airborne = hero->isAirborne() ? 1 : 0;
+        r.jumpCount = hero->jumpCount;
+        r.goalX = goalX(layer);
+        const LevelData* level = LevelData::getInstance();
+        r.lives = level->lives;
+        r.coins = level->coins;
+        r.bullets = level->bullets;
+        r.timeLeft = level->timeRemaining;
+        r.playFrame = _session.playedFrames();
+        r.actorsNear = actorsNear(layer) ? 1 : 0;
+        return true;
+    }
+
+    // Plays the move from here; the report says how it went.
+    void play(const Macro& move, Report& r) {
+        r.status = STATUS_ALIVE;
+        r.spanCount = 0;
+        for (int p = 0; p < move.phaseCount && r.status == STATUS_ALIVE; ++p)
+            for (int f = 0; f < move.phases[p].frames && r.status == STATUS_ALIVE; ++f) step(move.phases[p].held, r);
+        if (move.untilLanded && r.status == STATUS_ALIVE) {
+            for (int f = 0; f < kMaxLandingFrames && r.status == STATUS_ALIVE; ++f) {
+                step(move.landingHeld, r);
+                if (landed()) break;
+            }
+        }
+        if (!describe(r) && r.status == STATUS_ALIVE) r.status = STATUS_FAILED;
+    }
+
+    // Waits for orders until told to quit (or the searcher is gone).
+    [[noreturn]] void serve() {
+        for (;;) {
+            Order order;
+            ssize_t got = 0;
+            if (!receive(_fd, &order, sizeof order, kOrderWaitMillis, got)) {
+                if (kill(_searcher, 0) != 0) _exit(0);
+                continue;
+            }
+            if (got != static_cast<ssize_t>(sizeof order) || order.kind == ORDER_QUIT) _exit(0);
+            if (order.kind != ORDER_TRY) continue;
+            pid_t pid = fork();
+            if (pid == 0) tryMove(order);
+            if (pid < 0) {
+                Report r;
+                r.id = order.child;
+                r.status = STATUS_FAILED;
+                std::snprintf(r.error, sizeof r.error, "fork failed");
+                sendTo(_fd, _searcher, -1, r);
+            }
+        }
+    }
+
+    void report(const Report& r) { sendTo(_fd, _searcher, -1, r, reportSize(r)); }
+
+private:
+    [[noreturn]] void tryMove(const Order& order) {
+        if (!become(order.child)) _exit(1);
+        auto r = std::make_unique<Report>();
+        play(order.move, *r);
+        report(*r);
+        if (!order.keep || r->status != STATUS_ALIVE) _exit(0);
+        serve();
+    }
+
+    void step(PadState held, Report& r) {
+        GameLayer* layer = desktop::findGameLayer();
+        // The tutorial picture pauses the level until its close button is touched.
+        if (layer && layer->paused && !(_lastHeld & kCloseTap)) held |= kCloseTap;
+        const int frame = _session.nextPlayFrame();
+        _session.runFrame(held);
+        _lastHeld = held;
+        if (r.spanCount == 0 || r.spans[r.spanCount - 1].held != held) {
+            if (r.spanCount >= kMaxSpans) {
+                r.status = STATUS_FAILED;
+                std::snprintf(r.error, sizeof r.error, "a move changed buttons more than %d times", kMaxSpans);
+                return;
+            }
+            r.spans[r.spanCount].frame = frame;
+            r.spans[r.spanCount].held = held;
+            ++r.spanCount;
+        }
+        judge(r);
+        if (r.status == STATUS_COMPLETED) finishCompletion(held);
+    }
+
+    // Lost on the first sign of it: the death sequence takes two seconds to say so.
+    void judge(Report& r) {
+        desktop::Outcome outcome = _session.outcome();
+        GameLayer* layer = desktop::findGameLayer();
+        Player* hero = layer ? layer->getPlayer() : nullptr;
+        if (outcome == desktop::Outcome::COMPLETED || (layer && layer->levelCompleted)) {
+            r.status = STATUS_COMPLETED;
+        } else if (outcome != desktop::Outcome::RUNNING || !hero || hero->dead || layer->timeUp ||
+                   layer->getPlayState() == GameLayer::PlayState::DYING ||
+                   layer->getPlayState() == GameLayer::PlayState::GAME_OVER) {
+            r.status = STATUS_LOST;
+        }
+    }
+
+    // The goal was touched: the next step completes the level.
+    void finishCompletion(PadState held) {
+        for (int f = 0; f < kCompletionFrames && _session.outcome() != desktop::Outcome::COMPLETED; ++f) {
+            _session.nextPlayFrame();
+            _session.runFrame(held);
+        }
+    }
+
+    bool landed() const {
+        GameLayer* layer = desktop::findGameLayer();
+        Player* hero = layer ? layer->getPlayer() : nullptr;
+        return hero && !hero->isAirborne();
+    }
+
+    static bool actorsNear(GameLayer* layer) {
+        const float heroX = layer->getPlayer()->position.x;
+        auto anyIn = [heroX](const auto& actors) {
+            for (const auto* actor : actors)
+                if (std::fabs(actor->getPositionX() - heroX) <= kNearTiles * kTilePoints) return true;
+            return false;
+        };
+        return anyIn(layer->getEnemies()) || anyIn(layer->getStaticEnemies()) || anyIn(layer->getPlatforms());
+    }
+
+    static float goalX(GameLayer* layer) {
+        for (qe::Node* child : layer->getChildren())
+            if (auto* goal = dynamic_cast<EndPointSprite*>(child)) return goal->getPositionX();
+        return 0.f;
+    }
+
+    desktop::HeadlessSession& _session;
+    pid_t _searcher;
+    int _fd = -1;
+    int _id = 0;
+    PadState _lastHeld = 0;
+};
+
+// The first state: the game started as a level run, stopped on the first frame of play.
+[[noreturn]] void runRootState(int level, const std::string& map, const desktop::LevelRunSetup& setup,
+                               pid_t searcher) {
+    signal(SIGCHLD, SIG_IGN);  // the states' children reap themselves
+    // No sound device, so that no audio thread holds a lock when a state forks.
+    setenv("SDL_AUDIODRIVER", "quimbarra-solver-silent", 1);
+    auto r = std::make_unique<Report>();
+    desktop::Replay header;
+    header.level = map.empty() ? level : 0;
+    header.map = map;
+    auto* session = new desktop::HeadlessSession();
+    std::unique_ptr<desktop::GameStart> game;
+    std::string error;
+    StateProcess* state = new StateProcess(*session, searcher);
+    if (!state->become(0)) _exit(1);
+    if (desktop::startLevelRun(*session, game, header, setup, error) != 0) {
+        std::snprintf(r->error, sizeof r->error, "%s", error.c_str());
+        state->report(*r);
+        _exit(1);
+    }
+    for (int f = 0; f < kStartUpFrameLimit && session->nextPlayFrame() < 0; ++f) session->runFrame(0);
+    if (session->nextPlayFrame() < 0)
+        std::snprintf(r->error, sizeof r->error, "play never started");
+    else if (state->describe(*r))
+        r->status = STATUS_ALIVE;
+    state->report(*r);
+    if (r->status != STATUS_ALIVE) _exit(1);
+    game.release();  // lives as long as the process
+    state->serve();
+}
+
+// --- The searcher -------------------------------------------------------------------
+
+// What the searcher keeps of a report.
+struct Summary {
+    float x = 0, y = 0;
+    int32_t playFrame = 0;
+    int32_t lives = 0;
+    int32_t bullets = 0;
+
+    static Summary of(const Report& r) {
+        Summary s;
+        s.x = r.x;
+        s.y = r.y;
+        s.playFrame = r.playFrame;
+        s.lives = r.lives;
+        s.bullets = r.bullets;
+        return s;
+    }
+};
+
+struct Node {
+    int id = 0;
+    int parent = -1;
+    pid_t pid = 0;
+    Macro move;
+    Summary summary;
+    std::vector<desktop::Replay::Span> spans;
+    double score = 0;
+    bool live = false;        // a process waits for orders
+    bool recreating = false;  // being played again to be kept
+    int waitingChildren = 0;  // children in the frontier
+    int runningChildren = 0;  // moves sent, not yet reported
+    int triesLeft = 0;        // moves not yet sent
+    std::vector<Macro> moves;
+};
+
+using Clock = std::chrono::steady_clock;
+
+class Searcher {
+public:
+    Searcher(int level, const std::string& map, const desktop::LevelRunSetup& setup, const SearchLimits& limits)
+        : _level(level), _map(map), _setup(setup), _limits(limits), _self(getpid()) {}
+
+    SearchResult run() {
+        _started = Clock::now();
+        _fd = openBound(_self, -1);
+        if (_fd < 0) return failure("cannot open the searcher's socket");
+        pid_t root = fork();
+        if (root == 0) {
+            close(_fd);
+            runRootState(_level, _map, _setup, _self);
+        }
+        if (root < 0) return failure("fork failed");
+        _rootPid = root;
+        auto first = std::make_unique<Report>();
+        if (!await(*first) || first->status != STATUS_ALIVE) {
+            quitAll();
+            return failure(first->error[0] ? first->error : "the level did not start");
+        }
+        Node rootNode;
+        rootNode.id = 0;
+        rootNode.pid = first->pid;
+        rootNode.summary = Summary::of(*first);
+        rootNode.live = true;
+        _nodes.push_back(rootNode);
+        _result.goalX = first->goalX;
+        _result.furthestX = first->x;
+        startExpanding(0);
+        loop();
+        quitAll();
+        _result.seconds = seconds();
+        _result.tries = _tries;
+        return _result;
+    }
+
+private:
+    SearchResult failure(const std::string& why) {
+        _result.error = why;
+        _result.seconds = seconds();
+        return _result;
+    }
+
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - _started).count(); }
+
+    bool await(Report& r) {
+        ssize_t got = 0;
+        if (!receive(_fd, &r, sizeof r, kReportWaitMillis, got)) return false;
+        return got >= static_cast<ssize_t>(offsetof(Report, spans));
+    }
+
+    void order(const Node& to, const Order& o) { sendTo(_fd, _self, to.id, o); }
+
+    void quit(Node& n) {
+        if (!n.live) return;
+        Order o;
+        o.kind = ORDER_QUIT;
+        order(n, o);
+        n.live = false;
+    }
+
+    void quitAll() {
+        // Moves still out may end in kept states, which are told to go too.
+        auto r = std::make_unique<Report>();
+        while (_outstanding > 0 && await(*r)) {
+            --_outstanding;
+            if (r->id > 0 && r->id < static_cast<int>(_nodes.size()) && r->status == STATUS_ALIVE &&
+                _nodes[static_cast<size_t>(r->id)].recreating) {
+                _nodes[static_cast<size_t>(r->id)].live = true;
+            }
+        }
+        for (Node& n : _nodes) quit(n);
+        if (_rootPid > 0) {
+            int status = 0;
+            waitpid(_rootPid, &status, 0);
+        }
+        close(_fd);
+    }
+
+    void startExpanding(int id) {
+        Node& n = _nodes[static_cast<size_t>(id)];
+        for (const Macro& m : allMacros()) {
+            if (std::strcmp(m.name, "throw") == 0 && n.summary.bullets <= 0) continue;
+            n.moves.push_back(m);
+        }
+        n.triesLeft = static_cast<int>(n.moves.size());
+        _expanding.push_back(id);
+    }
+
+    double scoreOf(const Report& r) const {
+        const int livesLost = std::max(0, _nodes[0].summary.lives - r.lives);
+        return r.x - kScorePerFrame * r.playFrame + kScorePerCoin * r.coins - kScorePerLifeLost * livesLost;
+    }
+
+    using Cell = std::tuple<int, int, int, int, int>;
+    using Key = std::pair<Cell, int>;  // the cell and the stretch of time (-1: any)
+    static Cell cellOf(const Report& r) {
+        return Cell(static_cast<int>(std::floor(r.x / kCellPoints)), static_cast<int>(std::floor(r.y / kCellPoints)),
+                    static_cast<int>(std::lround(r.vx / kSpeedStep)), r.airborne, r.airborne ? r.jumpCount : 0);
+    }
+
+    // A state is worth keeping when no state of its cell (and time) was better.
+    bool isNew(const Report& r) {
+        const Cell cell = cellOf(r);
+        const Key key(cell, r.actorsNear ? r.playFrame / kTimeStepFrames : -1);
+        auto it = _seen.find(key);
+        const auto rank = std::make_tuple(r.lives, r.coins, -r.playFrame);
+        if (it != _seen.end() && it->second >= rank) return false;
+        if (it == _seen.end() && key.second >= 0 && _timesInCell[cell]++ >= kTimesPerCell) return false;
+        _seen[key] = rank;
+        return true;
+    }
+
+    // Sends moves while fewer than the allowed number are out.
+    void sendTries() {
+        while (_outstanding < _limits.parallelTries && !_expanding.empty()) {
+            Node& n = _nodes[static_cast<size_t>(_expanding.front())];
+            if (!n.live || n.triesLeft == 0) {
+                _expanding.erase(_expanding.begin());
+                releaseIfDone(n);
+                continue;
+            }
+            const Macro move = n.moves[n.moves.size() - static_cast<size_t>(n.triesLeft)];
+            --n.triesLeft;
+            Node child;
+            child.id = static_cast<int>(_nodes.size());
+            child.parent = n.id;
+            child.move = move;
+            Order o;
+            o.kind = ORDER_TRY;
+            o.child = child.id;
+            o.keep = 0;
+            o.move = move;
+            const int parentId = n.id;
+            ++n.runningChildren;
+            _nodes.push_back(child);
+            order(_nodes[static_cast<size_t>(parentId)], o);
+            ++_outstanding;
+            ++_tries;
+        }
+    }
+
+    void releaseIfDone(Node& n) {
+        if (n.live && n.triesLeft == 0 && n.waitingChildren == 0 && n.runningChildren == 0) quit(n);
+    }
+
+    // The best waiting state, asked for again from its parent to be kept.
+    bool recreateBest() {
+        while (!_frontier.empty()) {
+            const int id = _frontier.top().second;
+            _frontier.pop();
+            const int parentId = _nodes[static_cast<size_t>(id)].parent;
+            if (!_nodes[static_cast<size_t>(parentId)].live) continue;
+            // A new id: the process that tried the move may not have let go of the old one's address yet.
+            Node kept = _nodes[static_cast<size_t>(id)];
+            kept.id = static_cast<int>(_nodes.size());
+            kept.recreating = true;
+            _nodes.push_back(kept);
+            Node& parent = _nodes[static_cast<size_t>(parentId)];
+            --parent.waitingChildren;
+            ++parent.runningChildren;
+            Order o;
+            o.kind = ORDER_TRY;
+            o.child = kept.id;
+            o.keep = 1;
+            o.move = kept.move;
+            order(parent, o);
+            ++_outstanding;
+            return true;
+        }
+        return false;
+    }
+
+    void onReport(const Report& r) {
+        --_outstanding;
+        if (r.id <= 0 || r.id >= static_cast<int>(_nodes.size())) return;
+        Node& n = _nodes[static_cast<size_t>(r.id)];
+        Node& parent = _nodes[static_cast<size_t>(n.parent)];
+        --parent.runningChildren;
+        if (n.recreating) {
+            n.recreating = false;
+            releaseIfDone(parent);
+            if (r.status != STATUS_ALIVE || r.x != n.summary.x || r.y != n.summary.y ||
+                r.playFrame != n.summary.playFrame) {
+                _result.error = "a move played twice from the same state ended differently";
+                _done = true;
+                return;
+            }
+            n.pid = r.pid;
+            n.live = true;
+            startExpanding(n.id);
+            return;
+        }
+        n.summary = Summary::of(r);
+        n.spans.assign(r.spans, r.spans + std::max(0, std::min(r.spanCount, kMaxSpans)));
+        _result.furthestX = std::max(_result.furthestX, r.x);
+        if (r.status == STATUS_COMPLETED) {
+            finish(n);
+            return;
+        }
+        if (r.status == STATUS_FAILED) {
+            _result.error = r.error;
+            _done = true;
+            return;
+        }
+        if (r.status != STATUS_ALIVE || !isNew(r)) {
+            releaseIfDone(parent);
+            return;
+        }
+        n.score = scoreOf(r);
+        ++parent.waitingChildren;
+        _frontier.push({n.score, n.id});
+        prune();
+    }
+
+    // Too many processes: the live state whose best waiting child scores
+    // lowest goes, with its waiting children.
+    void prune() {
+        int live = 0;
+        for (const Node& n : _nodes) live += n.live ? 1 : 0;
+        if (live <= _limits.maxLiveStates) return;
+        std::map<int, double> best;
+        std::priority_queue<std::pair<double, int>> copy = _frontier;
+        while (!copy.empty()) {
+            auto [score, id] = copy.top();
+            copy.pop();
+            int parent = _nodes[static_cast<size_t>(id)].parent;
+            if (!best.count(parent)) best[parent] = score;
+        }
+        int worst = -1;
+        double worstScore = 0;
+        for (const auto& [id, score] : best) {
+            const Node& n = _nodes[static_cast<size_t>(id)];
+            if (!n.live || n.triesLeft > 0 || n.runningChildren > 0) continue;
+            if (worst < 0 || score < worstScore) {
+                worst = id;
+                worstScore = score;
+            }
+        }
+        if (worst < 0) return;
+        Node& victim = _nodes[static_cast<size_t>(worst)];
+        victim.waitingChildren = 0;
+        quit(victim);
+    }
+
+    void loop() {
+        auto r = std::make_unique<Report>();
+        while (!_done) {
+            if (_tries >= _limits.maxTries || seconds() > _limits.maxSeconds) {
+                _result.error = "gave up after " + std::to_string(_tries) + " moves";
+                return;
+            }
+            sendTries();
+            if (_expanding.empty() && _outstanding == 0 && !recreateBest()) {
+                _result.error = "every reachable state was tried";
+                return;
+            }
+            if (_outstanding == 0) continue;
+            if (!await(*r)) {
+                _result.error = "a state stopped answering";
+                return;
+            }
+            onReport(*r);
+        }
+    }
+
+    // The winning line, from the start to the move that completed the level.
+    void finish(const Node& leaf) {
+        std::vector<const Node*> line;
+        for (const Node* n = &leaf; n->parent >= 0; n = &_nodes[static_cast<size_t>(n->parent)]) line.push_back(n);
+        std::reverse(line.begin(), line.end());
+        desktop::Replay replay;
+        replay.level = _map.empty() ? _level : 0;
+        replay.map = _map;
+        for (const Node* n : line)
+            for (const desktop::Replay::Span& span : n->spans)
+                if (replay.spans.empty() || replay.spans.back().held != span.held) replay.spans.push_back(span);
+        replay.length = leaf.summary.playFrame;
+        _result.replay = replay;
+        _result.solved = true;
+        _done = true;
+    }
+
+    int _level;
+    std::string _map;
+    desktop::LevelRunSetup _setup;
+    SearchLimits _limits;
+    pid_t _self;
+    pid_t _rootPid = -1;
+    int _fd = -1;
+    Clock::time_point _started;
+    std::vector<Node> _nodes;
+    std::vector<int> _expanding;
+    std::priority_queue<std::pair<double, int>> _frontier;
+    std::map<Key, std::tuple<int, int, int>> _seen;
+    std::map<Cell, int> _timesInCell;
+    int _outstanding = 0;
+    int _tries = 0;
+    bool _done = false;
+    SearchResult _result;
+};
+
+} // namespace
+
+bool playInFreshProcess(const desktop::Replay& replay, const desktop::LevelRunSetup& setup, desktop::RunResult& result,
+                        std::string& error) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        error = "pipe failed";
+        return false;
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        desktop::RunResult played;
+        std::string why;
+        std::string text = desktop::playReplay(replay, setup, played, why) ? "ok " + desktop::formatRunResult(played)
+                                                                           : "error " + why;
+        ssize_t ignored = write(pipeFds[1], text.data(), text.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        error = "fork failed";
+        return false;
+    }
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (text.compare(0, 3, "ok ") == 0 && desktop::parseRunResult(text.substr(3), result)) return true;
+    error = text.compare(0, 6, "error ") == 0 ? text.substr(6) : "the replay's process ended without a result";
+    return false;
+}
+
+SearchResult solveLevel(int level, const std::string& map, const desktop::LevelRunSetup& setup,
+                        const SearchLimits& limits) {
+    Searcher searcher(level, map, setup, limits);
+    SearchResult result = searcher.run();
+    if (!result.solved) return result;
+    // The line once more from the start, in the exact set-up of a level run.
+    desktop::LevelRunSetup fresh = setup;
+    fresh.dataDir = setup.dataDir + "-check";
+    desktop::RunResult played;
+    std::string error;
+    if (!playInFreshProcess(result.replay, fresh, played, error)) {
+        result.solved = false;
+        result.error = "the winning line could not be played again: " + error;
+        return result;
+    }
+    if (played.outcome != "completed") {
+        result.solved = false;
+        result.error = "the winning line played again ends " + desktop::formatRunResult(played);
+        return result;
+    }
+    result.replay.hasExpected = true;
+    result.replay.expected = played;
+    result.replay.length = played.frames;
+    return result;
+}
+
+} // namespace solver

@@ -1,0 +1,52 @@
+#pragma once
+// Finds buttons that take the hero from a level's start to its goal with
+// the real game code, headless, in the set-up of a level run
+// (desktop/LevelRun.h).
+//
+// The level's state cannot be copied inside a process, so a process is the
+// snapshot: a search state is a game process stopped at a frame, waiting for
+// orders. To try a move from a state, that process forks; the child plays
+// the move on from the parent's exact state and reports where the hero got
+// to. The search is best-first on progress to the right (less time and more
+// coins break ties), keeps one state per small cell of position and velocity
+// (near enemies, hazards and platforms also per stretch of time), and keeps
+// only the processes whose moves' outcomes still wait in the frontier.
+// Every move of the winning line is recorded, so the line is a replay; it is
+// played once more from the start in a fresh process, and that run's result
+// is the one recorded.
+
+#include "desktop/LevelRun.h"
+#include "desktop/Replay.h"
+
+#include <string>
+
+namespace solver {
+
+struct SearchLimits {
+    int maxTries = 40000;      // moves tried in all
+    double maxSeconds = 900;   // wall-clock time
+    int maxLiveStates = 48;    // state processes alive at once
+    int parallelTries = 1;     // moves played at the same time
+};
+
+struct SearchResult {
+    bool solved = false;
+    desktop::Replay replay;     // with its expected result when solved
+    int tries = 0;              // moves tried
+    double seconds = 0;
+    float furthestX = 0;        // the hero's furthest x, points
+    float goalX = 0;            // the goal's x, points (0 when not seen)
+    std::string error;          // why the level could not be searched, or why it failed
+};
+
+// Searches the level (or the map file when `map` is not empty, played as
+// level 1) from seed 1. `setup.dataDir` is the search's scratch folder.
+SearchResult solveLevel(int level, const std::string& map, const desktop::LevelRunSetup& setup,
+                        const SearchLimits& limits);
+
+// Plays the replay in a fresh process through the level-run path; false
+// with the reason when it could not be played.
+bool playInFreshProcess(const desktop::Replay& replay, const desktop::LevelRunSetup& setup,
+                        desktop::RunResult& result, std::string& error);
+
+} // namespace solver
