@@ -309,6 +309,18 @@ TEST_F(CoinPanelTest, WidensThePanelForTheWidestCountAndLaysTheRowOutAgain) {
     }
 }
 
+// The row is laid out leftwards from the pause button, so the widest coin
+// count pushes the heart towards the screen's edge; on the narrowest screen
+// the game is played on (3:2, 480 points) the whole row must stay in view.
+TEST_F(CoinPanelTest, TheStatusRowStaysOnAThreeByTwoScreenWithTheMostCoinsOfAnyLevel) {
+    for (int totalCoins : {19, 148, 999}) {
+        SCOPED_TRACE(totalCoins);
+        HUDNode* hud = hudFor(totalCoins);
+        ASSERT_NE(hud, nullptr);
+        EXPECT_GE(hud->getHeartIcon()->getBoundingBox().getMinX(), 0.f);
+    }
+}
+
 TEST_F(CoinPanelTest, TouchesWithoutAGameLayerOnlyChangeThePictures) {
     HUDNode* hud = hudFor(0);
     ASSERT_NE(hud, nullptr);

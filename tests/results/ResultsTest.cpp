@@ -172,7 +172,7 @@ TEST_F(ResultsTest, AStarCountOutsideOneToThreeAnimatesNothing) {
 }
 
 TEST_F(ResultsTest, ALongCoinCountShrinksUntilItClearsTheCoinPicture) {
-    setCoins(1234, 1234);
+    setCoins(123456, 123456);
     LevelCompleteBanner* banner = show<LevelCompleteBanner>();
     ASSERT_NE(banner, nullptr);
     qe::Label* collected = banner->getCollectedLabel();

@@ -335,14 +335,16 @@ void addBoardsAndTexts(FrameList& out) {
 }
 
 void addHudIcons(FrameList& out) {
-    out.push_back({"images/top_ui_icon_heart.png", 54, 50, [](cairo_t* cr, int w, int h) {
+    // Heart and star are kept small: the status row is laid out leftwards
+    // from the pause button and must fit a 3:2 screen with a three-digit coin count.
+    out.push_back({"images/top_ui_icon_heart.png", 46, 43, [](cairo_t* cr, int w, int h) {
                        heartPath(cr, w / 2.0, h / 2.0 + 2, w - 6);
                        body(cr, palette::red, 4, h - 4);
-                       gloss(cr, w / 2.0 - 10, h / 2.0 - 8, 7, 5, 0.7);
+                       gloss(cr, w / 2.0 - 9, h / 2.0 - 7, 6, 4, 0.7);
                    }});
     out.push_back({"images/top_ui_icon_coin.png", 50, 50,
                    [](cairo_t* cr, int w, int h) { coinShape(cr, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4); }});
-    out.push_back({"images/top_ui_icon_bullet.png", 50, 50, [](cairo_t* cr, int w, int h) {
+    out.push_back({"images/top_ui_icon_bullet.png", 44, 44, [](cairo_t* cr, int w, int h) {
                        starPath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, w * 0.2, 4, 0.4);
                        body(cr, hex(0xcfd8ea), 3, h - 3, 3);
                        ellipsePath(cr, w / 2.0, h / 2.0, 5, 5);

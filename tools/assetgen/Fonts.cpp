@@ -30,7 +30,7 @@ std::vector<FontStyle> styles() {
     using namespace palette;
     return {
         // HUD counters, coin totals, editor percentages
-        {"images/font_number_1", true, 36, true, white, hex(0xffe58a), outline, 6, true},
+        {"images/font_number_1", true, 30, true, white, hex(0xffe58a), outline, 5, true},
         // level-start banner: lives and throwing stars
         {"images/font_number_2", true, 40, true, white, hex(0xbfe8ff), outline, 6, true},
         // stage numbers on the map badges (light badge face)
