@@ -3,6 +3,7 @@
 #include "actors/Enemy.h"
 #include "actors/Player.h"
 #include "actors/StaticEnemy.h"
+#include "actors/TileCoords.h"
 #include "app/GameConstants.h"
 #include "engine/2d/Director.h"
 #include "engine/actions/ActionColor.h"
@@ -204,18 +205,18 @@ void Bullet::onEventCustomFired(qe::EventCustom* event) {
 
 // --- Tile coordinates ------------------------------------------------------------------
 
-int Bullet::colForX(float x) const { return int(std::floor(x / tileSize.width)); }
+int Bullet::colForX(float x) const { return tilecoords::colForX(x, tileSize); }
 
-int Bullet::rowForY(float y) const { return int(float(mapRows) - std::ceil(y / tileSize.height)); }
+int Bullet::rowForY(float y) const { return tilecoords::rowForY(y, tileSize, mapRows); }
 
-int Bullet::xFoCol(int col) const { return int(float(col) * tileSize.width); }
+int Bullet::xFoCol(int col) const { return tilecoords::xForCol(col, tileSize); }
 
-int Bullet::yForRow(int row) const { return int(std::max(0.f, tileSize.height * float(mapRows - 1 - row))); }
+int Bullet::yForRow(int row) const { return tilecoords::yForRow(row, tileSize, mapRows); }
 
 qe::Vec2 Bullet::coordForPosition(float x, float y) const { return qe::Vec2(float(colForX(x)), float(rowForY(y))); }
 
 qe::Vec2 Bullet::coordForPosition(const qe::Vec2& p) const { return coordForPosition(p.x, p.y); }
 
-bool Bullet::validCoord(int col, int row) const { return col >= 0 && row >= 0 && col < mapCols && row < mapRows; }
+bool Bullet::validCoord(int col, int row) const { return tilecoords::validCoord(col, row, mapRows, mapCols); }
 
 bool Bullet::validCoord(const qe::Vec2& coord) const { return validCoord(int(coord.x), int(coord.y)); }

@@ -1,6 +1,7 @@
 #include "actors/GameObject.h"
 
 #include "actors/CollisionFlags.h"
+#include "actors/TileCoords.h"
 #include "engine/2d/Director.h"
 #include "map/CollisionTile.h"
 #include "map/TiledLayer.h"
@@ -137,21 +138,19 @@ bool GameObject::isAvoidCollisionWithTile() { return false; }
 
 // --- Tile coordinates ----------------------------------------------------------------
 
-int GameObject::colForX(float x) const { return int(std::floor(x / tileSize.width)); }
+int GameObject::colForX(float x) const { return tilecoords::colForX(x, tileSize); }
 
-int GameObject::rowForY(float y) const { return int(float(mapRows) - std::ceil(y / tileSize.height)); }
+int GameObject::rowForY(float y) const { return tilecoords::rowForY(y, tileSize, mapRows); }
 
-int GameObject::xFoCol(int col) const { return int(float(col) * tileSize.width); }
+int GameObject::xFoCol(int col) const { return tilecoords::xForCol(col, tileSize); }
 
-int GameObject::yForRow(int row) const {
-    return int(std::max(0.f, tileSize.height * float(mapRows - 1 - row)));
-}
+int GameObject::yForRow(int row) const { return tilecoords::yForRow(row, tileSize, mapRows); }
 
 qe::Vec2 GameObject::coordForPosition(float x, float y) const { return qe::Vec2(float(colForX(x)), float(rowForY(y))); }
 
 qe::Vec2 GameObject::coordForPosition(const qe::Vec2& p) const { return coordForPosition(p.x, p.y); }
 
-bool GameObject::validCoord(int col, int row) const { return col >= 0 && row >= 0 && col < mapCols && row < mapRows; }
+bool GameObject::validCoord(int col, int row) const { return tilecoords::validCoord(col, row, mapRows, mapCols); }
 
 bool GameObject::validCoord(const qe::Vec2& coord) const { return validCoord(int(coord.x), int(coord.y)); }
 
