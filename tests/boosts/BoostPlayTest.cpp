@@ -51,6 +51,9 @@ TEST_F(BoostPlayTest, MagnetTakesTheCoinsOverHisHeadOutOfTheLayer) {
     step(300);
     EXPECT_FALSE(magnet->isEnabled());
     EXPECT_EQ(magnet->getEffectSprite(), nullptr);
+    // The five pulled coins flew to him and were eaten on arrival; the far one waits.
+    EXPECT_EQ(LevelData::getInstance()->coins, 5);
+    EXPECT_FALSE(cellEmpty(layer, 30, kCoinRow));
 }
 
 TEST_F(BoostPlayTest, WeightDropsTheCoinsAndHangsOverTheRunningHero) {
