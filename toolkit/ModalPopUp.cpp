@@ -15,18 +15,32 @@ namespace {
 constexpr float kDimSpan = 3.f;
 } // namespace
 
-bool ModalPopUp::init() {
-    if (!Node::init()) return false;
-    setAnchorPoint(qe::Vec2(0.5f, 0.5f));
+qe::LayerColor* ModalPopUp::createDimmingLayer() {
+    const qe::Size win = qe::Director::getInstance()->getWinSize();
+    qe::LayerColor* dim =
+        qe::LayerColor::create(qe::Color4B(0, 0, 0, kDimOpacity), win.width * kDimSpan, win.height * kDimSpan);
+    if (dim) dim->setPosition(-win.width * kDimSpan * 0.5f, -win.height * kDimSpan * 0.5f);
+    return dim;
+}
 
+void ModalPopUp::swallowTouches(qe::Node* node) {
     auto* swallow = qe::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, node);
+}
 
-    const qe::Size win = qe::Director::getInstance()->getWinSize();
-    _dimmingLayer = qe::LayerColor::create(qe::Color4B(0, 0, 0, kDimOpacity), win.width * kDimSpan, win.height * kDimSpan);
-    _dimmingLayer->setPosition(-win.width * kDimSpan * 0.5f, -win.height * kDimSpan * 0.5f);
+void ModalPopUp::openPanel(qe::Node* panel) {
+    panel->setScale(kOpenFromScale);
+    panel->runAction(qe::Sequence::create(qe::ScaleTo::create(kOpenOvershootSeconds, kOpenOvershootScale),
+                                          qe::ScaleTo::create(kOpenSettleSeconds, 1.f), nullptr));
+}
+
+bool ModalPopUp::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(qe::Vec2(0.5f, 0.5f));
+    swallowTouches(this);
+    _dimmingLayer = createDimmingLayer();
     addChild(_dimmingLayer);
 
     _container = qe::Node::create();
@@ -36,9 +50,7 @@ bool ModalPopUp::init() {
 
 void ModalPopUp::onEnter() {
     Node::onEnter();
-    _container->setScale(kOpenFromScale);
-    _container->runAction(qe::Sequence::create(qe::ScaleTo::create(kOpenOvershootSeconds, kOpenOvershootScale),
-                                               qe::ScaleTo::create(kOpenSettleSeconds, 1.f), nullptr));
+    openPanel(_container);
 }
 
 void ModalPopUp::closePopUp(qe::Ref* sender) {

@@ -19,6 +19,15 @@ public:
     static constexpr float kOpenOvershootSeconds = 0.2f;
     static constexpr float kOpenSettleSeconds = 0.15f;
 
+    // The parts of a pop-up that screens built otherwise (result boards,
+    // the level-start banner) share too.
+    // Black at half opacity, three windows wide and high, centred on its parent's origin.
+    static qe::LayerColor* createDimmingLayer();
+    // Claims every touch that reaches `node` first, so nothing under it reacts.
+    static void swallowTouches(qe::Node* node);
+    // Scales the panel from small past its size and settles it.
+    static void openPanel(qe::Node* panel);
+
     bool init() override;
     // Starts the opening of the panel.
     void onEnter() override;

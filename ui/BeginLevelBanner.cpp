@@ -7,9 +7,8 @@
 #include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "level/LevelData.h"
+#include "toolkit/ModalPopUp.h"
 #include "ui/NumberLabel.h"
 
 #include <cstdio>
@@ -59,7 +58,7 @@ bool BeginLevelBanner::init() {
     setAnchorPoint(qe::Vec2(0.5f, 0.5f));
     if (!createElements()) return false;
     layout();
-    swallowTouches();
+    ModalPopUp::swallowTouches(this);
     for (qe::Node* child : std::initializer_list<qe::Node*>{topShade, bottomShade, timeTitle, levelTitle, levelMark,
                                                            heartIcon, bulletIcon, levelLabel, timeLabel, livesLabel,
                                                            bulletsLabel})
@@ -122,13 +121,6 @@ void BeginLevelBanner::layout() {
     livesLabel->setPosition(heartBox.getMinX() - px(kCountLabelGapPx), heartBox.getMidY());
     const qe::Rect bulletBox = bulletIcon->getBoundingBox();
     bulletsLabel->setPosition(bulletBox.getMinX() - px(kCountLabelGapPx), bulletBox.getMidY());
-}
-
-void BeginLevelBanner::swallowTouches() {
-    auto* listener = qe::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void BeginLevelBanner::onEnter() {

@@ -30,7 +30,6 @@ protected:
     BeginLevelBanner() = default;
     bool createElements();
     void layout();
-    void swallowTouches();
 
     qe::LayerColor* topShade = nullptr;
     qe::LayerColor* bottomShade = nullptr;

@@ -5,12 +5,10 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Transition.h"
-#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionColor.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -18,6 +16,7 @@
 #include "toolkit/ActionHelper.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
+#include "toolkit/ModalPopUp.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/MapScene.h"
@@ -58,7 +57,7 @@ bool GameOverNode::init() {
         panel->addChild(child);
     addChild(dimLayer);
     addChild(panel);
-    swallowTouches();
+    ModalPopUp::swallowTouches(this);
     // An interstitial may be shown here (GameEventLogs::checkAndShowInterstitial).
     return true;
 }
@@ -94,13 +93,6 @@ void GameOverNode::layout() {
                                                         tryAgainButton->getBoundingBox().size.height * 0.5f +
                                                         px(kTryAgainAboveBottomPx));
     cancelButton->setPosition(boardBox.getMaxX() - px(kCancelInsetPx), boardBox.getMaxY() - px(kCancelInsetPx));
-}
-
-void GameOverNode::swallowTouches() {
-    auto* listener = qe::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void GameOverNode::onEnter() {

@@ -48,7 +48,6 @@ protected:
     GameOverNode() = default;
     bool createElements();
     void layout();
-    void swallowTouches();
     void continueFromCheckPoint();
 
     qe::LayerColor* dimLayer = nullptr;

@@ -10,8 +10,6 @@
 #include "engine/actions/ActionAnimate.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -20,6 +18,7 @@
 #include "toolkit/AnimateCreator.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
+#include "toolkit/ModalPopUp.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/LevelStarResultNode.h"
@@ -90,7 +89,7 @@ bool LevelCompleteBanner::init() {
         panel->addChild(child);
     addChild(dimLayer);
     addChild(panel);
-    swallowTouches();
+    ModalPopUp::swallowTouches(this);
     return true;
 }
 
@@ -146,13 +145,6 @@ void LevelCompleteBanner::addEffect() {
     effect->setPosition(banner->getPositionX(), banner->getPositionY() + px(kEffectRisePx));
     effect->runAction(qe::RepeatForever::create(sparkle));
     panel->addChild(effect);
-}
-
-void LevelCompleteBanner::swallowTouches() {
-    auto* listener = qe::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void LevelCompleteBanner::setButtonsEnabled(bool enabled) {

@@ -52,7 +52,6 @@ protected:
     bool createElements();
     void layout();
     void addEffect();
-    void swallowTouches();
     void setButtonsEnabled(bool enabled);
 
     LevelStarResultNode* starResult = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "toolkit/ModalPopUp.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/NumberLabel.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kDimOpacity = 128;
-constexpr float kDimWindows = 3.f;
 const char* const kBoardFrame = "images/board_bg.png";
 // The board's stretchable middle and its size (px).
 constexpr float kCapX = 53.f, kCapY = 50.f, kCapWidth = 77.f, kCapHeight = 58.f;
@@ -34,13 +33,7 @@ float px(float pixels) { return UiMetrics::px(pixels); }
 
 qe::Size ResultBoard::boardSize() { return qe::Size(px(kBoardWidthPx), px(kBoardHeightPx)); }
 
-qe::LayerColor* ResultBoard::createDimLayer() {
-    const qe::Size win = qe::Director::getInstance()->getWinSize();
-    qe::LayerColor* dim =
-        qe::LayerColor::create(qe::Color4B(0, 0, 0, kDimOpacity), win.width * kDimWindows, win.height * kDimWindows);
-    if (dim) dim->setPosition(-win.width * kDimWindows * 0.5f, -win.height * kDimWindows * 0.5f);
-    return dim;
-}
+qe::LayerColor* ResultBoard::createDimLayer() { return ModalPopUp::createDimmingLayer(); }
 
 qe::Node* ResultBoard::createPanel() {
     qe::Node* panel = qe::Node::create();
@@ -88,8 +81,4 @@ void ResultBoard::placeCoinLabels(const qe::Sprite* coinBoard, qe::Label* totalL
     }
 }
 
-void ResultBoard::popIn(qe::Node* panel) {
-    panel->setScale(kPopInStartScale);
-    panel->runAction(qe::Sequence::create(qe::ScaleTo::create(kPopInSwellSeconds, kPopInSwellScale),
-                                          qe::ScaleTo::create(kPopInSettleSeconds, 1.f), nullptr));
-}
+void ResultBoard::popIn(qe::Node* panel) { ModalPopUp::openPanel(panel); }

@@ -17,7 +17,7 @@ struct ResultBoard {
     // The board's size; the pop-up and its panel take it as their content size.
     static qe::Size boardSize();
 
-    // Three window sizes wide and high, centred on the origin of its parent.
+    // The pop-ups' dimming (ModalPopUp::createDimmingLayer).
     static qe::LayerColor* createDimLayer();
     // A plain node of board size, anchor middle, fading with its children.
     static qe::Node* createPanel();
@@ -29,13 +29,9 @@ struct ResultBoard {
     // steps until the count clears the coin picture.
     static void placeCoinLabels(const qe::Sprite* coinBoard, qe::Label* totalLabel, qe::Label* collectedLabel);
 
-    // The panel starts small, swells past its size and settles.
+    // The panel opens as every pop-up's does (ModalPopUp::openPanel).
     static void popIn(qe::Node* panel);
 
-    static constexpr float kPopInStartScale = 0.1f;
-    static constexpr float kPopInSwellScale = 1.1f;
-    static constexpr float kPopInSwellSeconds = 0.2f;
-    static constexpr float kPopInSettleSeconds = 0.15f;
     static constexpr float kCoinShrinkStep = 0.05f;
     // The shrinking stops here, so an unfittable count stays readable.
     static constexpr float kCoinMinScale = 0.3f;
