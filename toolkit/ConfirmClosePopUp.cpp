@@ -46,14 +46,9 @@ bool ConfirmClosePopUp::initWithCallbacks(const Callback& onSave, const Callback
 
 void ConfirmClosePopUp::layOut() {
     const qe::Size panel = PopUpPanel::sizeAround(_label);
-    setContentSize(panel);
+    setPanelSize(panel);
     _board->setContentSize(panel);
     _board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
-    // Like the message box, the panel opens and closes about its centre
-    // (left at the pop-up's origin, it would grow out of its lower-left corner).
-    _container->setContentSize(panel);
-    _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
-    _container->setPosition(panel.width * 0.5f, panel.height * 0.5f);
 
     const qe::Rect board = _board->getBoundingBox();
     const float labelHeight = _label->getBoundingBox().size.height;

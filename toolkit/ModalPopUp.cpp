@@ -67,3 +67,10 @@ bool ModalPopUp::addToRunningScene() {
     scene->addChild(this, kZOrder);
     return true;
 }
+
+void ModalPopUp::setPanelSize(const qe::Size& panel) {
+    setContentSize(panel);
+    _container->setContentSize(panel);
+    _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
+    _container->setPosition(panel.width * 0.5f, panel.height * 0.5f);
+}

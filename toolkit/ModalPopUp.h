@@ -43,6 +43,10 @@ protected:
     // Adds the pop-up to the running scene, centred on the window, above
     // everything; false (nothing added) when no scene runs.
     bool addToRunningScene();
+    // Gives the pop-up and its panel this size, the panel centred in the
+    // pop-up so that it opens and closes about its middle (left at the
+    // origin it would grow out of its lower-left corner).
+    void setPanelSize(const qe::Size& panel);
 
     qe::LayerColor* _dimmingLayer = nullptr;  // a child
     qe::Node* _container = nullptr;           // a child

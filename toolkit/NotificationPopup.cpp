@@ -40,13 +40,9 @@ bool NotificationPopup::init() {
 void NotificationPopup::initLabelWithText(const std::string& text) {
     _label->setString(text);
     const qe::Size panel = PopUpPanel::sizeAround(_label);
-    setContentSize(panel);
+    setPanelSize(panel);
     _board->setContentSize(panel);
     _board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
-    // The panel opens and closes about its centre.
-    _container->setContentSize(panel);
-    _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
-    _container->setPosition(panel.width * 0.5f, panel.height * 0.5f);
 
     const qe::Rect board = _board->getBoundingBox();
     _label->setPosition(board.getMidX(), board.getMidY() + UiMetrics::px(kLabelRaisePx));

@@ -104,10 +104,7 @@ qe::MenuItemToggle* PauseNode::createToggle(const char* onFrame, const char* off
 void PauseNode::layOut() {
     board->setContentSize(qe::Size(px(kBoardWidthPx), px(kBoardHeightPx)));
     const qe::Size panel = board->getContentSize();
-    setContentSize(panel);
-    _container->setContentSize(panel);
-    _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
-    _container->setPosition(panel.width * 0.5f, panel.height * 0.5f);
+    setPanelSize(panel);
     board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
 
     const qe::Rect box = board->getBoundingBox();

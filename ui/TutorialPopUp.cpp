@@ -43,11 +43,8 @@ bool TutorialPopUp::initWithPicture(const std::string& frame) {
     const qe::Size win = qe::Director::getInstance()->getWinSize();
     // Sized and centred like the window, so the pop-up's origin is the
     // screen's wherever the caller leaves it.
-    setContentSize(win);
+    setPanelSize(win);
     setPosition(win.width * 0.5f, win.height * 0.5f);
-    _container->setContentSize(win);
-    _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
-    _container->setPosition(win.width * 0.5f, win.height * 0.5f);
 
     picture->setPosition(win.width * 0.5f, win.height * 0.5f);
     const qe::Rect box = picture->getBoundingBox();

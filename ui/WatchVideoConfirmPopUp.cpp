@@ -88,10 +88,7 @@ bool WatchVideoConfirmPopUp::initWithGems(int amount) {
 void WatchVideoConfirmPopUp::layOut() {
     board->setContentSize(qe::Size(px(kBoardWidthPx), px(kBoardHeightPx)));
     const qe::Size panel = board->getContentSize();
-    setContentSize(panel);
-    _container->setContentSize(panel);
-    _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
-    _container->setPosition(panel.width * 0.5f, panel.height * 0.5f);
+    setPanelSize(panel);
     board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
 
     const qe::Rect box = board->getBoundingBox();
