@@ -54,19 +54,6 @@ inline Chunk classify(const RGBAWord* rgba) {
     return all >> 24 == 255u ? Chunk::OPAQUE : Chunk::MIXED;
 }
 
-QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
-    int i = 0;
-    for (; i + kChunkPixels <= n; i += kChunkPixels) {
-        Chunk chunk = classify(rgba + i);
-        if (chunk == Chunk::CLEAR) continue;
-        if (chunk == Chunk::OPAQUE) {
-            for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = toARGB(rgba[i + k]);
-            continue;
-        }
-        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = blendFixedPoint(toARGB(rgba[i + k]), dst[i + k]);
-    }
-    for (; i < n; ++i) dst[i] = blendFixedPoint(toARGB(rgba[i]), dst[i]);
-}
 
 // SDL's blend for stretched copies inside the surface: the source
 // premultiplied, then c + d*(255-a)/255 per channel, divisions truncated.
@@ -79,7 +66,12 @@ inline uint32_t blendExact(uint32_t s, uint32_t d) {
     return (alpha << 24) | (r << 16) | (g << 8) | b;
 }
 
-QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+// One row blended with `Blend`, in chunks: wholly clear chunks are skipped
+// and wholly opaque ones copied. Inlined into each kernel below, so every
+// target clone vectorises it for its own instruction set.
+template <uint32_t (*Blend)(uint32_t, uint32_t)>
+__attribute__((always_inline)) inline void blendRowWith(uint32_t* __restrict dst, const RGBAWord* __restrict rgba,
+                                                        int n) {
     int i = 0;
     for (; i + kChunkPixels <= n; i += kChunkPixels) {
         Chunk chunk = classify(rgba + i);
@@ -88,9 +80,17 @@ QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const RGBAWord* __res
             for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = toARGB(rgba[i + k]);
             continue;
         }
-        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = blendExact(toARGB(rgba[i + k]), dst[i + k]);
+        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = Blend(toARGB(rgba[i + k]), dst[i + k]);
     }
-    for (; i < n; ++i) dst[i] = blendExact(toARGB(rgba[i]), dst[i]);
+    for (; i < n; ++i) dst[i] = Blend(toARGB(rgba[i]), dst[i]);
+}
+
+QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+    blendRowWith<blendFixedPoint>(dst, rgba, n);
+}
+
+QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
+    blendRowWith<blendExact>(dst, rgba, n);
 }
 
 QE_ROW_KERNEL void copyRow(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
