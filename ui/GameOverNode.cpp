@@ -4,7 +4,6 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
-#include "engine/2d/Transition.h"
 #include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -17,7 +16,6 @@
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/ModalPopUp.h"
-#include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/MapScene.h"
 #include "ui/ResultBoard.h"
@@ -136,7 +134,5 @@ void GameOverNode::onBtnHomeTouched(qe::Ref* sender) {
     // The return home is logged here (GameEventLogs::backHomeFromLevel).
     MenuHelper::setMenuEnabledForRef(sender, false);
     ActionHelper::actionHideForPopUp(this, panel);
-    SoundManager* sound = SoundManager::getInstance();
-    if (sound->isBackgroundMusicPlaying()) sound->stopBackgroundMusic();
-    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kFadeToMapSeconds, MapScene::create()));
+    MapScene::openFromLevel();
 }

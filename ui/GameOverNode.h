@@ -21,7 +21,6 @@ class Sprite;
 class GameOverNode : public qe::Node {
 public:
     static constexpr const char* kName = "GameOverNode";
-    static constexpr float kFadeToMapSeconds = 0.5f;
 
     // Reads the level state. Null when a picture or font is missing.
     static GameOverNode* create();

@@ -6,7 +6,6 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
-#include "engine/2d/Transition.h"
 #include "engine/actions/ActionAnimate.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -19,7 +18,6 @@
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/ModalPopUp.h"
-#include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/LevelStarResultNode.h"
 #include "ui/MapScene.h"
@@ -186,7 +184,5 @@ void LevelCompleteBanner::onBtnRetryTouched(qe::Ref* sender) {
 void LevelCompleteBanner::onBtnHomeTouched(qe::Ref* sender) {
     MenuHelper::setMenuEnabledForRef(sender, false);
     ActionHelper::actionHideForPopUp(this, panel);
-    SoundManager* sound = SoundManager::getInstance();
-    if (sound->isBackgroundMusicPlaying()) sound->stopBackgroundMusic();
-    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kFadeToMapSeconds, MapScene::create()));
+    MapScene::openFromLevel();
 }

@@ -21,7 +21,6 @@ class LevelCompleteBanner : public qe::Node {
 public:
     static constexpr const char* kName = "LevelCompleteBanner";
     static constexpr float kMinButtonDelaySeconds = 3.f;
-    static constexpr float kFadeToMapSeconds = 0.5f;
 
     // Stars for a result: every coin gives 3, more than half 2, the rest
     // (and a level without coins) 1.

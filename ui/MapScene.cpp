@@ -59,6 +59,11 @@ MapScene* MapScene::create() {
     return qe::createWith(scene, scene->init());
 }
 
+void MapScene::openFromLevel() {
+    SoundManager::getInstance()->stopBackgroundMusic();
+    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kFadeFromLevelSeconds, MapScene::create()));
+}
+
 bool MapScene::init() {
     if (!Scene::init()) return false;
     for (const char* sheet : kSheets) qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);

@@ -24,7 +24,12 @@ public:
     static constexpr int kWorldPictureZ = 1;
     static constexpr int kBackgroundZ = 0;
 
+    static constexpr float kFadeFromLevelSeconds = 0.5f;
+
     static MapScene* create();
+    // Leaves the level for the world map: the level's music stops and a new
+    // map fades in.
+    static void openFromLevel();
     bool init() override;
 
     // Builds the scroll view, the stage badges, the world pictures and the background.

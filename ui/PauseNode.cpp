@@ -4,7 +4,6 @@
 #include "app/GameScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
-#include "engine/2d/Transition.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/Menu.h"
@@ -153,9 +152,8 @@ void PauseNode::onBtnHomeTouched(qe::Ref* sender) {
     // Analytics: back home from stage (world - 1) * kStagesPerWorld + stage.
     SoundManager* sound = SoundManager::getInstance();
     sound->playSound(kButtonSound);
-    sound->stopBackgroundMusic();
     closePopUp(sender);
-    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kHomeFadeSeconds, MapScene::create()));
+    MapScene::openFromLevel();
 }
 
 void PauseNode::onBtnLayoutControlSettingTouched(qe::Ref*) {

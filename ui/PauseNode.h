@@ -17,7 +17,6 @@ class PauseNode : public ModalPopUp {
 public:
     static constexpr const char* kButtonSound = "sound_btnDown.mp3";
     static constexpr const char* kGameMusic = "game_music.mp3";
-    static constexpr float kHomeFadeSeconds = 0.5f;
     static constexpr float kToggleScaleRatio = 1.1f;
     static constexpr int kStagesPerWorld = 20;
 
