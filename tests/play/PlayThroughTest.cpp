@@ -200,27 +200,34 @@ T* findInScene() {
     return walk(root);
 }
 
+// Presses the level-complete banner's "next" once its buttons wake, then
+// notes the stage of the game layer that opens.
+struct NextStagePress {
+    bool pressed = false;
+    int stageAfter = 0;
+
+    void operator()() {
+        if (pressed) {
+            if (!stageAfter && findGameLayer()) stageAfter = LevelData::getInstance()->stage;
+            return;
+        }
+        LevelCompleteBanner* banner = findInScene<LevelCompleteBanner>();
+        if (!banner || !banner->getNextButton() || !banner->getNextButton()->isEnabled()) return;
+        pressed = true;
+        banner->onBtnNextTouched(banner->getNextButton());
+    }
+};
+
 } // namespace
 
 // The loop of play: the goal opens the level-complete banner, which records
 // the stars and unlocks the next stage; "next" opens that stage; the progress
 // is on disk, so a restart of the program finds it.
 TEST_F(PlayThroughTest, AFinishedLevelStoresItsStarsAndNextOpensTheNextStage) {
-    bool pressedNext = false;
-    int stageAfterNext = 0;
-    auto observe = [&](int, int) {
-        if (pressedNext) {
-            if (!stageAfterNext && findGameLayer()) stageAfterNext = LevelData::getInstance()->stage;
-            return;
-        }
-        LevelCompleteBanner* banner = findInScene<LevelCompleteBanner>();
-        if (!banner || !banner->getNextButton() || !banner->getNextButton()->isEnabled()) return;
-        pressedNext = true;
-        banner->onBtnNextTouched(banner->getNextButton());
-    };
-    play("flat.tmx", "0 R\n", observe, 1200, false);
-    ASSERT_TRUE(pressedNext) << "the banner's buttons never woke";
-    EXPECT_EQ(stageAfterNext, 2);
+    NextStagePress next;
+    play("flat.tmx", "0 R\n", [&](int, int) { next(); }, 1200, false);
+    ASSERT_TRUE(next.pressed) << "the banner's buttons never woke";
+    EXPECT_EQ(next.stageAfter, 2);
     UserData* user = UserData::getInstance();
     // All 19 coins: three stars.
     EXPECT_EQ(user->getStageStar(1), 3);
@@ -235,8 +242,7 @@ TEST_F(PlayThroughTest, AFinishedLevelStoresItsStarsAndNextOpensTheNextStage) {
 TEST_F(PlayThroughTest, FromTheMapATouchedStageIsWonAndNextOpensTheNextStage) {
     qe::TouchInput touches(qe::Director::getInstance()->getEventDispatcher());
     bool touchedStage = false;
-    bool pressedNext = false;
-    int stageAfterNext = 0;
+    NextStagePress next;
     auto observe = [&](int, int) {
         if (!touchedStage) {
             auto* map = dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene());
@@ -250,19 +256,12 @@ TEST_F(PlayThroughTest, FromTheMapATouchedStageIsWonAndNextOpensTheNextStage) {
             touchedStage = true;
             return;
         }
-        if (pressedNext) {
-            if (!stageAfterNext && findGameLayer()) stageAfterNext = LevelData::getInstance()->stage;
-            return;
-        }
-        LevelCompleteBanner* banner = findInScene<LevelCompleteBanner>();
-        if (!banner || !banner->getNextButton() || !banner->getNextButton()->isEnabled()) return;
-        pressedNext = true;
-        banner->onBtnNextTouched(banner->getNextButton());
+        next();
     };
     play("flat.tmx", "0 R\n", observe, 1500, false, 0);
     ASSERT_TRUE(touchedStage) << "the world map never opened";
-    ASSERT_TRUE(pressedNext) << "the touched stage was not won";
-    EXPECT_EQ(stageAfterNext, 2);
+    ASSERT_TRUE(next.pressed) << "the touched stage was not won";
+    EXPECT_EQ(next.stageAfter, 2);
     UserData::reloadForTesting();
     EXPECT_EQ(UserData::getInstance()->getStageStar(1), 3);
     EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
