@@ -1,5 +1,5 @@
-// Completeness of the generated resource tree: every name the code loads
-// exists where the code looks (a frame in the sheet loaded where it is used,
+// Completeness of the generated resource tree: every name of the content
+// pipeline's manifest (tools/assetgen/manifest.txt) exists where the code looks (a frame in the sheet loaded where it is used,
 // or a file through the search paths); sheets, fonts and masked files are
 // well-formed.
 
@@ -20,50 +20,11 @@ namespace {
 
 const std::string kRoot = QB_ASSETS_DIR;
 
-// Numbered families and the ranges the code uses.
-struct Family {
-    const char* pattern;
-    int first, last;
-};
-const Family kFamilies[] = {
-    {"images/enemies/alert_%d.png", 1, 2},
-    {"images/enemies/enemy0_%d.png", 1, 6},
-    {"images/enemies/enemy1_%d.png", 1, 6},
-    {"images/enemies/enemy2_%d.png", 1, 6},
-    {"images/enemies/enemy3_%d.png", 1, 4},
-    {"images/enemies/enemy4_%d.png", 1, 6},
-    {"images/enemies/enemy6_%d.png", 1, 4},
-    {"images/enemies/enemy8_%d.png", 1, 4},
-    {"images/enemies/flag_%d.png", 2, 3},
-    {"images/enemies/save_%d.png", 1, 2},
-    {"images/player/run_%d.png", 1, 6},
-    {"images/player/stand_%d.png", 1, 3},
-    {"images/select_world/effect/daily_bonus_effect_1_%d.png", 1, 3},
-    {"images/select_world/effect/daily_bonus_effect_3_%d.png", 1, 3},
-    {"images/select_world/worldmap_w%d.png", 1, 5},
-    {"images/select_world/worldmap_w%d_1.png", 1, 5},
-    {"images/tile/coin_%d.png", 1, 6},
-    {"images/ui_endgame/ui_effect_star_%d.png", 1, 2},
-    {"tmx/level%d.tmx", 1, 100},
-    {"world%d/bg_1.png", 1, 5},
-    {"world%d/bg_2.png", 1, 5},
-    {"world%d/decoration%d.plist", 1, 5},
-    {"world%d/decoration%d.png", 1, 5},
-};
-
-// Names that live in the writable directory, not in the resource tree.
-const std::set<std::string> kWritable = {"game_analytics.json", "quimbarra_usrdata.dat", "quimbarra_usrdata_v2.dat"};
-
-std::vector<std::string> listedNames() {
-    std::string text;
-    if (!readFile(QB_ASSET_LIST, text)) return {};
+// The content pipeline's manifest, each family expanded to its names.
+struct Manifest {
     std::vector<std::string> names;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("- ", 0) == 0) names.push_back(line.substr(2));
-    return names;
-}
+    std::vector<std::string> errors;  // "manifest.txt:LINE: what is wrong"
+};
 
 std::string format(const char* pattern, int n) {
     std::string s = pattern;
@@ -72,16 +33,47 @@ std::string format(const char* pattern, int n) {
     return s;
 }
 
-std::vector<std::string> expand(const std::string& name) {
-    if (name.find("%d") == std::string::npos) return {name};
-    for (const auto& f : kFamilies)
-        if (name == f.pattern) {
-            std::vector<std::string> out;
-            for (int n = f.first; n <= f.last; ++n) out.push_back(format(f.pattern, n));
-            return out;
+Manifest parseManifest(const std::string& text, const std::string& fileName) {
+    Manifest m;
+    std::istringstream in(text);
+    std::string line;
+    static const std::regex entry(R"(\s*(\S+)(?:\s+(\d+)\.\.(\d+))?\s*)");
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const auto where = [&] { return fileName + ":" + std::to_string(number) + ": "; };
+        std::smatch g;
+        if (!std::regex_match(line, g, entry)) {
+            m.errors.push_back(where() + "expected NAME or NAME FIRST..LAST, got \"" + line + "\"");
+            continue;
         }
-    return {};  // a family without a known range: reported by the caller
+        const std::string name = g[1].str();
+        const bool family = name.find("%d") != std::string::npos;
+        if (family != g[2].matched) {
+            m.errors.push_back(where() + name + (family ? ": a numbered family needs its range" : ": a range needs %d in the name"));
+            continue;
+        }
+        if (!family) {
+            m.names.push_back(name);
+            continue;
+        }
+        const int first = std::stoi(g[2].str()), last = std::stoi(g[3].str());
+        if (first > last) m.errors.push_back(where() + name + ": empty range");
+        for (int n = first; n <= last; ++n) m.names.push_back(format(name.c_str(), n));
+    }
+    return m;
 }
+
+const Manifest& manifest() {
+    static const Manifest m = [] {
+        std::string text;
+        if (!readFile(QB_ASSET_LIST, text)) return Manifest{{}, {std::string("cannot read ") + QB_ASSET_LIST}};
+        return parseManifest(text, "manifest.txt");
+    }();
+    return m;
+}
+
+const std::vector<std::string>& listedNames() { return manifest().names; }
 
 bool isFileName(const std::string& n) {
     static const std::regex files(
@@ -169,24 +161,45 @@ Image loadTexture(const std::string& path) {
 
 } // namespace
 
+TEST(AssetTree, ManifestLinesAreReadOrNamed) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+        const char* error;  // start of the first error, or "" for none
+    };
+    const Case cases[] = {
+        {"# comment\n\na.png\n  b.fnt  # why\n", {"a.png", "b.fnt"}, ""},
+        {"w%d/d%d.plist 2..3\n", {"w2/d2.plist", "w3/d3.plist"}, ""},
+        {"a.png\nrun_%d.png\n", {"a.png"}, "m:2: run_%d.png: a numbered family needs its range"},
+        {"a.png 1..2\n", {}, "m:1: a.png: a range needs %d"},
+        {"a.png b.png\n", {}, "m:1: expected NAME"},
+        {"x%d 3..1\n", {}, "m:1: x%d: empty range"},
+    };
+    for (const auto& c : cases) {
+        const Manifest m = parseManifest(c.text, "m");
+        EXPECT_EQ(m.names, c.names) << c.text;
+        if (*c.error == 0) {
+            EXPECT_TRUE(m.errors.empty()) << c.text << " gave " << m.errors.front();
+        } else {
+            ASSERT_FALSE(m.errors.empty()) << c.text;
+            EXPECT_EQ(m.errors.front().rfind(c.error, 0), 0u) << m.errors.front();
+        }
+    }
+}
+
 TEST(AssetTree, EveryListedNameExistsWhereTheCodeLooks) {
-    const auto names = listedNames();
-    ASSERT_FALSE(names.empty()) << "cannot read " << QB_ASSET_LIST;
+    for (const auto& e : manifest().errors) ADD_FAILURE() << e;
+    ASSERT_FALSE(listedNames().empty()) << QB_ASSET_LIST << " lists nothing";
     ASSERT_EQ(atlases().size(), sheetNames().size()) << "a sheet is missing or unreadable";
-    for (const auto& listed : names) {
-        if (kWritable.count(listed)) continue;
-        const auto expanded = expand(listed);
-        EXPECT_FALSE(expanded.empty()) << listed << ": numbered family without a known range";
-        for (const auto& name : expanded) {
-            if (name.rfind("tmx/level", 0) == 0 && !levelsPresent()) continue;
-            if (isFileName(name)) {
-                EXPECT_FALSE(resolve(kRoot, name).empty()) << "file not found: " << name;
-            }
-            if (isFrameName(name)) {
-                const std::string sheet = sheetFor(name);
-                const auto& frames = atlases().at(sheet).frames;
-                EXPECT_TRUE(frames.count(name)) << "frame " << name << " is not in " << sheet;
-            }
+    for (const auto& name : listedNames()) {
+        if (name.rfind("tmx/level", 0) == 0 && !levelsPresent()) continue;
+        if (isFileName(name)) {
+            EXPECT_FALSE(resolve(kRoot, name).empty()) << "file not found: " << name;
+        }
+        if (isFrameName(name)) {
+            const std::string sheet = sheetFor(name);
+            const auto& frames = atlases().at(sheet).frames;
+            EXPECT_TRUE(frames.count(name)) << "frame " << name << " is not in " << sheet;
         }
     }
 }
