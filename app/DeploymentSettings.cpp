@@ -82,7 +82,8 @@ bool parse(const std::string& text, const std::string& path, DeploymentSettings&
               readPositions(doc, "leaderboardUnlockedLevelId", path, s.leaderboardUnlockedLevelId) &&
               readPositions(doc, "unityAdsGameId", path, s.unityAdsGameId) &&
               readString(doc, "firstOpeningReportUrl", path, s.firstOpeningReportUrl) &&
-              readString(doc, "contentUpdateManifestUrl", path, s.contentUpdateManifestUrl);
+              readString(doc, "contentUpdateManifestUrl", path, s.contentUpdateManifestUrl) &&
+              readString(doc, "socialPageUrl", path, s.socialPageUrl);
     if (!ok) return false;
     if (!validCharset(s.charset)) {
         qe::logDebug("%s: \"charset\" is not 94 distinct printable characters", path.c_str());

@@ -1,7 +1,7 @@
 #pragma once
 // Deployment data kept out of the program text: the character table and, for
 // every password, key and service id, its list of positions into that table;
-// plus the report and content-update addresses.
+// plus the report, content-update and social-page addresses.
 
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@ struct DeploymentSettings {
     std::vector<int> unityAdsGameId;
     std::string firstOpeningReportUrl;
     std::string contentUpdateManifestUrl;
+    std::string socialPageUrl;  // the maker's page on a social network
 };
 
 // Reads the settings file; false (reason in the debug log) when the file is

@@ -50,6 +50,7 @@ GameConfigure::GameConfigure() : buildVersion(kVersion), advertisingAppId(kAdver
     _unityAdsGameId = std::move(s.unityAdsGameId);
     _firstOpeningReportUrl = std::move(s.firstOpeningReportUrl);
     _contentUpdateManifestUrl = std::move(s.contentUpdateManifestUrl);
+    _socialPageUrl = std::move(s.socialPageUrl);
 }
 
 std::string GameConfigure::getUserDataPassword() const { return CharacterUtils::genCharset(_userDataPassword); }

@@ -41,6 +41,7 @@ public:
 
     const std::string& getFirstOpeningReportUrl() const { return _firstOpeningReportUrl; }
     const std::string& getContentUpdateManifestUrl() const { return _contentUpdateManifestUrl; }
+    const std::string& getSocialPageUrl() const { return _socialPageUrl; }
 
     // The settings file found on the search paths, else the built-in
     // settings (the reason is in the debug log).
@@ -65,4 +66,5 @@ private:
     std::vector<int> _unityAdsGameId;
     std::string _firstOpeningReportUrl;
     std::string _contentUpdateManifestUrl;
+    std::string _socialPageUrl;
 };

@@ -34,7 +34,6 @@ constexpr unsigned kStageCount = 100;
 constexpr unsigned kStartDiamonds = 100;
 constexpr float kFullVolume = 1.f;
 constexpr double kMissingGiftTime = 1.0;
-constexpr int kGiftDelaySeconds = 12 * 60 * 60;
 constexpr int kLockedStars = -1;
 constexpr size_t kVersionComponents = 3;
 // Part of the user id; any 8 letters do, as long as they never change.
@@ -265,7 +264,7 @@ void UserData::firstInitUserData() {
     _data[KEY_B7] = Value(kFullVolume);
     _data[KEY_E1] = Value(true);
     _data[KEY_E2] = Value(false);
-    _data[KEY_B9] = Value(format("%lf", static_cast<double>(TimerHelper::getTimeInSecond()) + kGiftDelaySeconds));
+    _data[KEY_B9] = Value(format("%lf", static_cast<double>(TimerHelper::getTimeInSecond()) + kGiftPeriodSeconds));
 
     ValueMap upgrades;
     for (const UpgradeRecord& r : kUpgradeRecords)
@@ -543,9 +542,15 @@ void UserData::setSoundVolume(float volume, bool save) {
 
 // --- Gift --------------------------------------------------------------------------------
 
-double UserData::getGiftDuration() const {
+double UserData::getGiftDuration() {
     const Value* v = find(_data, KEY_B9);
-    return isKind(v, Type::STRING) ? DataTypeHelper::doubleFromString(v->asString()) : kMissingGiftTime;
+    if (!isKind(v, Type::STRING)) return kMissingGiftTime;
+    const double moment = DataTypeHelper::doubleFromString(v->asString());
+    const double latest = static_cast<double>(TimerHelper::getTimeInSecond()) + kGiftPeriodSeconds;
+    // Written so that a moment that is not a number is brought back too.
+    if (moment <= latest) return moment;
+    setGiftDuration(latest, true);
+    return latest;
 }
 
 void UserData::setGiftDuration(double seconds, bool save) {
@@ -556,7 +561,7 @@ void UserData::setGiftDuration(double seconds, bool save) {
 }
 
 void UserData::setNext12HourForGiftDuration() {
-    setGiftDuration(static_cast<double>(TimerHelper::getTimeInSecond()) + kGiftDelaySeconds, true);
+    setGiftDuration(static_cast<double>(TimerHelper::getTimeInSecond()) + kGiftPeriodSeconds, true);
 }
 
 // --- Flags -------------------------------------------------------------------------------

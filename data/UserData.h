@@ -139,10 +139,14 @@ public:
     void setSoundVolume(float volume, bool save = true);
 
     // --- Free gift: seconds since the epoch from which it may be collected -------------
-    double getGiftDuration() const;
+    // A stored moment more than one period (12 hours) ahead of now, as a
+    // clock moved back leaves it, is brought to now + 12 hours and saved, so
+    // that a clock change never holds the gift back for longer than a period.
+    double getGiftDuration();
     void setGiftDuration(double seconds, bool save = true);
     // Now + 12 hours. Save.
     void setNext12HourForGiftDuration();
+    static constexpr int kGiftPeriodSeconds = 12 * 60 * 60;
 
     // --- Flags ----------------------------------------------------------------------------
     bool isUserAlreadyRateAndReviewApp() const;

@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr float kShrinkStep = 0.05f;
+constexpr float kSmallestScale = 0.1f;
+
 // The x of a node whose box should start at `left`, whatever its anchor.
 float positionForLeftEdge(const qe::Node* node, float left) {
     qe::Rect box = node->getBoundingBox();
@@ -41,4 +44,10 @@ void LayoutHelper::layoutNodesWidthInRectWithoutScale(const qe::Rect& rect, cons
 
     float shift = rect.getMidX() - (rect.getMinX() + rowWidth / 2.f);
     for (size_t i = 0; i < row.size(); ++i) row[i]->setPositionX(positionForLeftEdge(row[i], lefts[i] + shift));
+}
+
+void LayoutHelper::shrinkUntilStartsAt(qe::Node* node, float minX) {
+    if (!node) return;
+    while (node->getBoundingBox().getMinX() < minX && node->getScale() - kShrinkStep >= kSmallestScale)
+        node->setScale(node->getScale() - kShrinkStep);
 }

@@ -19,4 +19,8 @@ public:
     // i points per step until it fits; the row is then centred horizontally
     // in the rectangle. Null entries are skipped; y is not touched.
     static void layoutNodesWidthInRectWithoutScale(const qe::Rect& rect, const std::vector<qe::Node*>& nodes);
+    // Lowers the node's scale by 0.05 at a time (never below 0.1) while its
+    // box starts left of `minX`: a count anchored on its right that grows
+    // keeps clear of what lies on its left.
+    static void shrinkUntilStartsAt(qe::Node* node, float minX);
 };

@@ -11,15 +11,27 @@ constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerDay = 86400;
 constexpr int kHoursPerDay = 24;
 constexpr int kWideHours = 100;  // from here on the hours take three digits
+constexpr double kMillisPerSecond = 1000.0;
+
+std::function<int64_t()>& testClock() {
+    static std::function<int64_t()> clock;
+    return clock;
+}
 
 } // namespace
 
-int32_t TimerHelper::getTimeInSecond() { return static_cast<int32_t>(std::time(nullptr)); }
+int32_t TimerHelper::getTimeInSecond() {
+    if (testClock()) return static_cast<int32_t>(testClock()());
+    return static_cast<int32_t>(std::time(nullptr));
+}
 
 double TimerHelper::getTimeMilliSeconds() {
+    if (testClock()) return static_cast<double>(testClock()()) * kMillisPerSecond;
     using namespace std::chrono;
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
+
+void TimerHelper::setClockForTesting(std::function<int64_t()> seconds) { testClock() = std::move(seconds); }
 
 std::string TimerHelper::formatTimeToSecondAndMinuteAndHour(int seconds) {
     int s = seconds < 0 ? 0 : seconds;

@@ -11,9 +11,11 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "level/LevelData.h"
+#include "platform/Native.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
+#include "ui/MapTopUI.h"
 #include "ui/MyScrollView.h"
 #include "ui/StageNode.h"
 
@@ -219,8 +221,8 @@ void MapScene::onEnter() {
     } else if (!sound->isBackgroundMusicPlaying()) {
         sound->playBackgroundMusic(kMapMusic, true);
     }
-    // The top bar (MapTopUI::show(this): gems, gift, shops, video, rating) goes here with its own issue.
-    // The ad bridge is asked to load a rewarded video (loadRewardedVideoAd) here when it lands.
+    MapTopUI::show(this);
+    Native::ApplovinAds::getInstance()->loadRewardedVideoAd();
     scrollToStage(static_cast<int>(UserData::getInstance()->getLastStageUnlocked()));
 }
 

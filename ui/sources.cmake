@@ -16,4 +16,9 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/TutorialPopUp.cpp
   ${_dir}/WatchVideoConfirmPopUp.cpp
   ${_dir}/EffectGiftRewarded.cpp
+  ${_dir}/MapTopUI.cpp
+  ${_dir}/UpgradeData.cpp
+  ${_dir}/UpgradeDotNode.cpp
+  ${_dir}/TableViewUpgradeCell.cpp
+  ${_dir}/UpgradeShop.cpp
 )

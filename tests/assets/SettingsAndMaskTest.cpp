@@ -30,7 +30,8 @@ std::string settingsJson(const std::string& cs, const std::string& encrypt) {
            ", \"applovinBannerAdId\": [], \"applovinInterstitialAdId\": [], \"applovinRewardedVideoAdId\": [],"
            " \"gameAnalyticsGameKey\": [], \"gameAnalyticsSecretKey\": [], \"leaderboardUnlockedLevelId\": [],"
            " \"unityAdsGameId\": [], \"firstOpeningReportUrl\": \"https://a.example.invalid\","
-           " \"contentUpdateManifestUrl\": \"https://b.example.invalid/project.manifest\"}";
+           " \"contentUpdateManifestUrl\": \"https://b.example.invalid/project.manifest\","
+           " \"socialPageUrl\": \"https://c.example.invalid/page\"}";
 }
 
 std::string escaped(std::string s) {
@@ -55,6 +56,7 @@ TEST(DeploymentSettings, ShippedFileHasTheListLengthsTheGameNeeds) {
     for (const auto& [list, n] : lengths) EXPECT_EQ(list->size(), n);
     EXPECT_EQ(s.firstOpeningReportUrl.rfind("https://", 0), 0u);
     EXPECT_EQ(s.contentUpdateManifestUrl.rfind("https://", 0), 0u);
+    EXPECT_EQ(s.socialPageUrl.rfind("https://", 0), 0u);
 }
 
 TEST(DeploymentSettings, RejectsBadFilesAndSaysWhy) {

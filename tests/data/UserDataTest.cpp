@@ -552,4 +552,53 @@ TEST_F(UserDataTest, LayoutMissingAButtonIsReplacedByTheDefaultAndStored) {
     EXPECT_EQ(legacyTree().asValueMap().at("d10").asValueMap().size(), 4u) << "the default is stored at once";
 }
 
+struct GiftCase {
+    const char* name;
+    const char* stored;  // "b9" as the save holds it; NOW stands for the clock
+    double read;         // what the store answers, seconds after now
+    bool rewritten;      // the answer is what the files hold afterwards
+};
+
+class GiftMoment : public SaveTest, public ::testing::WithParamInterface<GiftCase> {
+protected:
+    void TearDown() override {
+        TimerHelper::setClockForTesting(nullptr);
+        SaveTest::TearDown();
+    }
+};
+
+// A clock moved back leaves the moment far ahead; it may hold the gift back
+// for one period (12 hours) at most, and the text form of "b9" stays.
+TEST_P(GiftMoment, AMomentMoreThanOnePeriodAheadIsBroughtToNowPlusOnePeriod) {
+    const GiftCase c = GetParam();
+    constexpr int64_t kNow = 1700000000;
+    TimerHelper::setClockForTesting([] { return kNow; });
+    UserData::reloadForTesting();
+    ValueMap tree = user()->getData();
+    std::string text = c.stored;
+    if (text.rfind("NOW", 0) == 0) text = std::to_string(kNow + std::stoll(text.substr(3))) + ".000000";
+    tree["b9"] = Value(text);
+    writeSaveFiles(tree);
+    UserData::reloadForTesting();
+
+    EXPECT_DOUBLE_EQ(user()->getGiftDuration(), static_cast<double>(kNow) + c.read);
+    const Value saved = legacyTree();
+    const Value& stored = saved.asValueMap().at("b9");
+    ASSERT_EQ(stored.getType(), Type::STRING);
+    if (c.rewritten) {
+        EXPECT_EQ(stored.asString(), std::to_string(kNow + UserData::kGiftPeriodSeconds) + ".000000");
+    } else {
+        EXPECT_EQ(stored.asString(), text) << "left as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UserData, GiftMoment,
+                         ::testing::Values(GiftCase{"Passed", "NOW-10", -10.0, false},
+                                           GiftCase{"WithinAPeriod", "NOW+3600", 3600.0, false},
+                                           GiftCase{"ExactlyAPeriod", "NOW+43200", 43200.0, false},
+                                           GiftCase{"TwoDaysAhead", "NOW+172800", 43200.0, true},
+                                           GiftCase{"NotANumber", "nan", 43200.0, true},
+                                           GiftCase{"Infinite", "inf", 43200.0, true}),
+                         caseName<GiftCase>);
+
 } // namespace

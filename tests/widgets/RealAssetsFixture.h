@@ -5,6 +5,7 @@
 // fresh writable directory of its own per test for the save files.
 
 #include "app/GameConfigure.h"
+#include "app/SplashScene.h"
 #include "data/FilePasswordManager.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
@@ -65,6 +66,17 @@ protected:
 
     // Runs frames until `seconds` have passed.
     void wait(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+    // The splash, the start-up sequence and the fade into the next scene
+    // (the world map unless `level` names one), as the program starts.
+    qe::Scene* startUp(int level = 0) {
+        SplashScene::setFirstLevel(level);
+        qe::Director::getInstance()->replaceScene(SplashScene::create(nullptr));
+        wait(1.1f);
+        wait(0.6f);  // the fade
+        SplashScene::setFirstLevel(0);
+        return qe::Director::getInstance()->getRunningScene();
+    }
 
     // The world centre of a node's box.
     static qe::Vec2 centreOf(const qe::Node* node) {

@@ -194,16 +194,8 @@ TEST_F(MapTest, TheMapScrollsAlongUnderAFinger) {
 
 TEST_F(MapTest, StartUpOpensTheMapUnlessALevelWasAskedFor) {
     ASSERT_FALSE(SplashScene::hasFirstLevel());
-    qe::Director::getInstance()->replaceScene(SplashScene::create(nullptr));
-    wait(1.1f);
-    wait(0.6f);  // the fade
-    EXPECT_NE(dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene()), nullptr);
-
-    SplashScene::setFirstLevel(23);
-    qe::Director::getInstance()->replaceScene(SplashScene::create(nullptr));
-    wait(1.1f);
-    wait(0.6f);
-    EXPECT_NE(dynamic_cast<GameScene*>(qe::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<MapScene*>(startUp()), nullptr);
+    EXPECT_NE(dynamic_cast<GameScene*>(startUp(23)), nullptr);
     EXPECT_EQ(LevelData::getInstance()->world, 2);
     EXPECT_EQ(LevelData::getInstance()->stage, 3);
 }

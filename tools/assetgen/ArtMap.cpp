@@ -2,6 +2,7 @@
 // the cross-promotion panel pictures.
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/ArtTopBar.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Style.h"
 
@@ -452,9 +453,9 @@ FrameList mapFrames2() {
     out.push_back(roundIcon("images/select_world/btn/btn_shop.png", 112, palette::orange, Icon::Cart));
     out.push_back(roundIcon("images/select_world/btn/btn_gift.png", 112, palette::pink, Icon::Gift));
     out.push_back(roundIcon("images/select_world/btn/btn_watchvideo.png", 112, palette::red, Icon::Video));
-    out.push_back(roundIcon("images/select_world/btn/btn_rate.png", 104, palette::gold, Icon::Star));
-    out.push_back(roundIcon("images/select_world/btn/btn_moregame.png", 104, palette::purple, Icon::More));
-    out.push_back(roundIcon("images/select_world/btn/btn_facebook.png", 104, palette::blue, Icon::Social));
+    out.push_back(roundIcon("images/select_world/btn/btn_rate.png", 96, palette::gold, Icon::Star));
+    out.push_back(roundIcon("images/select_world/btn/btn_moregame.png", 96, palette::purple, Icon::More));
+    out.push_back(roundIcon("images/select_world/btn/btn_facebook.png", 96, palette::blue, Icon::Social));
     out.push_back(roundIcon("images/select_world/btn/btn_add.png", 60, palette::green, Icon::Plus));
     out.push_back(caption("images/select_world/text_shop.png", 130, 40, "SHOP", palette::white, palette::yellow));
     out.push_back(caption("images/select_world/text_free.png", 130, 40, "FREE", palette::white, palette::yellow));
@@ -462,12 +463,7 @@ FrameList mapFrames2() {
     out.push_back(caption("images/select_world/text_moregame.png", 150, 40, "GAMES", palette::white, palette::yellow));
     out.push_back(caption("images/select_world/text_fb_page.png", 150, 40, "PAGE", palette::white, palette::yellow));
     out.push_back(caption("images/select_world/text_gift_collect.png", 150, 44, "COLLECT", palette::yellow, palette::orange));
-    out.push_back({"images/select_world/ui_top_gem_bg_1.png", 47 * 2 + 49, 17 * 2 + 20, [](cairo_t* cr, int w, int h) {
-                       roundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
-                       setColor(cr, palette::dark, 0.55);
-                       cairo_fill_preserve(cr);
-                       stroke(cr, 3, palette::white);
-                   }});
+    out.push_back(topBarGemPanel());
     out.push_back({"images/select_world/ui_top_gem_bg_2.png", 64, 64,
                    [](cairo_t* cr, int w, int h) { gemShape(cr, w / 2.0, h / 2.0, w - 8); }});
     return out;

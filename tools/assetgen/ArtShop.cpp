@@ -2,6 +2,7 @@
 // sets them), tabs, upgrade icons and captions, gem packs.
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/ArtUpgradeShop.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Style.h"
 
@@ -142,13 +143,7 @@ void gemPack(cairo_t* cr, int w, int h, int tier) {
 void addUpgradeShop(FrameList& out) {
     out.push_back({"images/shop/shop_upgarade_board_bg1_scale.png", 65 * 2 + 100, 68 * 2 + 110,
                    [](cairo_t* cr, int w, int h) { boardPanel(cr, w, h, hex(0x9b5de5), hex(0xe9dcff), 40); }});
-    out.push_back({"images/shop/shop_upgarade_board_bg2_scale.png", 65 * 2 + 100, 68 * 2 + 110,
-                   [](cairo_t* cr, int w, int h) {
-                       roundRect(cr, 20, 20, w - 40, h - 40, 28);
-                       setColor(cr, palette::white, 0.55);
-                       cairo_fill_preserve(cr);
-                       stroke(cr, 3, hex(0xb79be8));
-                   }});
+    out.push_back(upgradeBoardWindow());
     out.push_back({"images/shop/shop_item_tab_bg.png", 75 * 2 + 78, 45 * 2 + 40, [](cairo_t* cr, int w, int h) {
                        roundRect(cr, 3, 3, w - 6, h - 6, 24);
                        body(cr, palette::cream, 3, h - 3);
@@ -156,7 +151,7 @@ void addUpgradeShop(FrameList& out) {
                        setColor(cr, palette::tan, 0.5);
                        cairo_fill(cr);
                    }});
-    out.push_back({"images/shop/shop_cell_gems.png", 37 * 2 + 40, 11 * 2 + 13, [](cairo_t* cr, int w, int h) {
+    out.push_back({"images/shop/shop_cell_gems.png", 200, 44, [](cairo_t* cr, int w, int h) {
                        roundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
                        setColor(cr, palette::dark, 0.55);
                        cairo_fill_preserve(cr);
@@ -170,34 +165,31 @@ void addUpgradeShop(FrameList& out) {
                    }});
     out.push_back(caption("images/shop/shop_tittle_text_shopitem.png", 330, 70, "UPGRADES", palette::white, palette::yellow));
     out.push_back(caption("images/shop/shop_title_gemsshop.png", 330, 70, "GEM SHOP", palette::white, palette::sky));
-    out.push_back({"images/shop/btn/btn_shop_gem.png", 120, 120,
-                   [](cairo_t* cr, int w, int h) { roundButton(cr, w, h, palette::cyan, Icon::Gem); }});
+    out.push_back(upgradeBuyButton());
     out.push_back({"images/shop/btn/btn_buy_gems_bg.png", 180, 76,
                    [](cairo_t* cr, int w, int h) { pillButton(cr, w, h, palette::green, ""); }});
-    out.push_back({"images/shop/shop_item_arrow.png", 48, 48, [](cairo_t* cr, int w, int h) {
-                       drawIcon(cr, Icon::Right, w / 2.0, h / 2.0, w - 4, palette::lime);
+    out.push_back({"images/shop/shop_item_arrow.png", 40, 32, [](cairo_t* cr, int w, int h) {
+                       drawIcon(cr, Icon::Right, w / 2.0, h / 2.0, h - 2, palette::lime);
                    }});
-    out.push_back({"images/shop/shop_item_tab_pont_1.png", 26, 26, [](cairo_t* cr, int w, int h) {
+    out.push_back({"images/shop/shop_item_tab_pont_1.png", 22, 22, [](cairo_t* cr, int w, int h) {
                        ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
                        setColor(cr, palette::dark, 0.3);
                        cairo_fill_preserve(cr);
                        stroke(cr, 2.5);
                    }});
-    out.push_back({"images/shop/shop_item_tab_pont_2.png", 26, 26, [](cairo_t* cr, int w, int h) {
+    out.push_back({"images/shop/shop_item_tab_pont_2.png", 22, 22, [](cairo_t* cr, int w, int h) {
                        ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
                        body(cr, palette::lime, 3, h - 3, 2.5);
                        gloss(cr, w / 2.0 - 2, h * 0.35, 5, 3, 0.7);
                    }});
     const char* icons[] = {"bullet", "life", "magnet", "shield", "speedupshoes", "springsgoes"};
     for (int k = 0; k < 6; ++k)
-        out.push_back({std::string("images/shop/shop_item_icon_") + icons[k] + ".png", 110, 110,
+        out.push_back({std::string("images/shop/shop_item_icon_") + icons[k] + ".png", 90, 90,
                        [k](cairo_t* cr, int w, int h) { upgradeIcon(cr, w, h, k); }});
-    const char* texts[][2] = {{"hammer", "THROWING STARS"}, {"life", "EXTRA LIFE"},     {"magnet", "MAGNET"},
-                              {"shield", "SHIELD"},         {"speedupshoes", "SPEED SHOES"}, {"spiringshoes", "SPRING SHOES"}};
-    for (const auto& t : texts)
-        out.push_back(caption(std::string("images/shop/shop_item_text_") + t[0] + ".png", 300, 48, t[1], palette::white,
-                              palette::cream));
-    out.push_back(caption("images/shop/shop_item_text_max.png", 120, 52, "MAX", palette::yellow, palette::orange));
+    const char* texts[][2] = {{"hammer", "STARS"},  {"life", "LIVES"},           {"magnet", "MAGNET"},
+                              {"shield", "SHIELD"}, {"speedupshoes", "SPEED SHOES"}, {"spiringshoes", "SPRING SHOES"}};
+    for (const auto& t : texts) out.push_back(upgradeRowTitle(std::string("images/shop/shop_item_text_") + t[0] + ".png", t[1]));
+    out.push_back(caption("images/shop/shop_item_text_max.png", 100, 40, "MAX", palette::yellow, palette::orange));
 }
 
 void addGemShop(FrameList& out) {

@@ -41,8 +41,8 @@ std::vector<FontStyle> styles() {
         {"images/font_number_5", true, 34, true, white, hex(0x9af0ff), outline, 6, true},
         // gem counter in the shops
         {"images/font_number_6", true, 34, true, hex(0xdffbff), cyan, outline, 6, true},
-        // upgrade prices
-        {"images/font_number_7", true, 32, true, hex(0xfff6b0), gold, outline, 5, true},
+        // upgrade values (now, next)
+        {"images/font_number_7", true, 28, true, hex(0xfff6b0), gold, outline, 5, true},
         // reward amounts, gem packs
         {"images/font_number_9", true, 46, true, hex(0xfff6b0), orange, outline, 7, true},
         // gem shop prices

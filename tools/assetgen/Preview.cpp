@@ -204,7 +204,7 @@ public:
             text("images/font_number_3.fnt", num, x - 28, y - 52 + 4, 0.85);
         }
         // top bar
-        nineSlice("images/select_world/ui_top_gem_bg_1.png", 15, 26, 220, 54, 47, 17, 49, 20);
+        nineSlice("images/select_world/ui_top_gem_bg_1.png", 15, 4, 220, 112, 47, 17, 49, 20);
         frame("images/select_world/ui_top_gem_bg_2.png", 47, 53);
         text("images/font_number_5.fnt", "150", 100, 32, 0.9);
         frame("images/select_world/btn/btn_add.png", 232, 52, 0.5, 0.5, 0.85);

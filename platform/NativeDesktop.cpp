@@ -1,0 +1,25 @@
+// The desktop's answers to the platform calls: no ad network, no store and no
+// network service stand behind it, so no video ever becomes ready and a
+// request to load, show or rate reaches nobody.
+
+#include "platform/Native.h"
+
+namespace Native {
+
+ApplovinAds* ApplovinAds::getInstance() {
+    static ApplovinAds instance;
+    return &instance;
+}
+
+void ApplovinAds::loadRewardedVideoAd() {}
+
+void ApplovinAds::showRewardedVideoAd() {
+    if (!_rewardedVideoReady) return;
+    _rewardedVideoReady = false;
+}
+
+bool Device::isOnline() { return false; }
+
+void rateApp() {}
+
+} // namespace Native
