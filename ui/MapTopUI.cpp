@@ -63,6 +63,7 @@ const char* const kIsCompletedKey = "isCompleted";
 
 constexpr uint8_t kShadeOpacity = 155;
 constexpr float kBarDropPx = 5.f;
+constexpr float kRowEndPx = 5.f;  // kept free right of the last button
 // The gem panel's nine-slice middle: x, y from the top-left, width, height.
 constexpr float kGemCapX = 47.f, kGemCapY = 17.f, kGemCapW = 49.f, kGemCapH = 20.f;
 constexpr float kGemPanelLeftPx = 15.f;
@@ -148,7 +149,7 @@ void MapTopUI::show(qe::Scene* scene) {
     if (!bar) return;
     const qe::Rect safe = director->getSafeAreaRect();
     bar->setPosition(director->getWinSize().width * 0.5f,
-                     safe.getMaxY() - bar->getContentSize().height * 0.5f - px(kBarDropPx));
+                     safe.getMaxY() - bar->getBoundingBox().size.height * 0.5f - px(kBarDropPx));
     scene->addChild(bar, kShowZOrder);
 }
 
@@ -286,6 +287,20 @@ void MapTopUI::layOut() {
     const qe::Rect panelBox = gemPanel->getBoundingBox();
     gemLabel->setPosition(panelBox.getMaxX() - px(kGemLabelInsetPx), panelBox.getMinY() + px(kGemLabelAbovePx));
     fitGemLabel();
+    fitToWidth();
+}
+
+void MapTopUI::fitToWidth() {
+    // The row is laid out for screens at least 3:2 wide; on a narrower one
+    // the whole bar shrinks until its last button is on screen, while it
+    // still spans the width.
+    const float width = getContentSize().width;
+    const float needed = pageButton->getBoundingBox().getMaxX() + px(kRowEndPx);
+    if (needed <= width || needed <= 0.f) return;
+    const float scale = width / needed;
+    setContentSize(qe::Size(needed, getContentSize().height));
+    barShade->setContentSize(getContentSize());
+    setScale(scale);
 }
 
 void MapTopUI::fitGemLabel() {

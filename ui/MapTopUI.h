@@ -80,6 +80,7 @@ protected:
     bool createElements();
     void layOut();
     void fitGemLabel();
+    void fitToWidth();
     // Swallows the touches that begin on the bar, so the map does not scroll under it.
     void swallowTouchesOnBar();
     // Ready: the button enabled, the caption and "x50" shown. Counting down:

@@ -5,6 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/RenderView.h"
 #include "engine/renderer/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -90,22 +91,62 @@ TEST_F(TopBarTest, AFreshInstallReachesTheMapWith100GemsAndTheGiftCountingDown) 
     EXPECT_FALSE(bar->getGiftAmountLabel()->isVisible());
     pass(1);
     EXPECT_EQ(bar->getGiftTimerLabel()->getString(), "11:59:59");
+}
 
-    // The bar lies along the top of the window, every button on screen.
+struct ScreenCase {
+    const char* name;
+    int width, height;  // pixels
+};
+
+class TopBarOnScreenTest : public TopBarTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// The row is laid out from the left for 3:2 and wider; a narrower screen
+// (4:3) shrinks the bar instead of pushing its last buttons off.
+TEST_P(TopBarOnScreenTest, TheBarSpansTheTopAndEveryButtonIsOnScreen) {
+    const ScreenCase c = GetParam();
+    qe::Director* director = qe::Director::getInstance();
+    ASSERT_TRUE(qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/select_world_2.plist"));
+    // The test's own view comes back however the case ends; the director
+    // lets go of it while the other one is in.
+    struct GiveBack {
+        qe::RefPtr<qe::RenderView> view;
+        ~GiveBack() {
+            qe::Director::getInstance()->setDrawing(true);
+            qe::Director::getInstance()->setRenderView(view.get());
+        }
+    } giveBack{qe::RefPtr<qe::RenderView>(view)};
+    qe::RefPtr<qe::RenderView> screen(qe::RenderView::createOffscreen(c.width, c.height));
+    ASSERT_TRUE(screen);
+    screen->setDesignResolutionSize(480, 320, qe::ResolutionPolicy::FIXED_HEIGHT);
+    director->setRenderView(screen.get());
+    director->setDrawing(false);  // the pictures belong to the test's own view
+    MapTopUI::show(scene);
+    auto* bar = dynamic_cast<MapTopUI*>(scene->getChildByName(NODE_SELECT_WORLD_TOP_UI));
+    ASSERT_NE(bar, nullptr);
+    step(1);
+    const qe::Size win = director->getWinSize();
     const qe::Rect box = bar->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 0.f, 0.01f);
+    EXPECT_NEAR(box.getMaxX(), win.width, 0.01f);
     EXPECT_NEAR(box.getMaxY(), 320.f - 2.5f, 0.01f);
     for (qe::Node* button : std::initializer_list<qe::Node*>{bar->getAddGemsButton(), bar->getGiftButton(),
                                                              bar->getShopButton(), bar->getWatchVideoButton(),
                                                              bar->getRateButton(), bar->getMoreGamesButton(),
                                                              bar->getPageButton()}) {
-        const Vec2 low = bar->convertToWorldSpace(button->getBoundingBox().origin);
-        const Vec2 high = bar->convertToWorldSpace(Vec2(button->getBoundingBox().getMaxX(), button->getBoundingBox().getMaxY()));
+        const qe::Rect b = button->getBoundingBox();
+        const Vec2 low = bar->convertToWorldSpace(b.origin);
+        const Vec2 high = bar->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
         EXPECT_GE(low.x, 0.f);
-        EXPECT_LE(high.x, 480.f);
+        EXPECT_LE(high.x, win.width);
         EXPECT_LE(high.y, 320.f);
         EXPECT_GE(low.y, box.getMinY() - 0.5f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TopBarOnScreenTest,
+                         ::testing::Values(ScreenCase{"ThreeByTwo", 960, 640}, ScreenCase{"FourByThree", 1024, 768},
+                                           ScreenCase{"SixteenByNine", 1280, 720}, ScreenCase{"Tall", 2340, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TopBarTest, AGiftWhoseMomentHasPassedIsCollectedFor50GemsThatSurviveARestart) {
     UserData::getInstance()->setGiftDuration(static_cast<double>(now - 10));
