@@ -369,6 +369,9 @@ TEST_F(TopBarTest, ScreenshotsOfTheMapWithItsTopBarAndTheGift) {
     EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "gift.png").string()));
     wait(5.f);
     EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "map_counting_down.png").string()));
+    touch(bar->getAddGemsButton());
+    wait(0.5f);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "nothing_to_buy.png").string()));
 }
 
 } // namespace
