@@ -16,6 +16,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "level/PauseStatusEvent.h"
+#include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
 
@@ -30,8 +31,6 @@ float contentScale() {
 }
 
 float scaled(float designPoints) { return designPoints / contentScale(); }
-
-bool isBreakable(int gid) { return gid == 10 || (gid >= 17 && gid <= 20); }
 
 } // namespace
 
@@ -166,7 +165,7 @@ void Bullet::resolveTileCollisions(TiledLayer* layer) {
         return gid == 0;
     });
     if (gid == 0) return;
-    if (isBreakable(gid)) layer->smashTile(hitCell, gid);
+    if (Tile::isBreakableGID(gid)) layer->smashTile(hitCell, gid);
     showBulletAni();
 }
 

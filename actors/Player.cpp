@@ -61,9 +61,6 @@ qe::SpriteFrame* retainedFrame(const char* pattern, int number) {
     return frame;
 }
 
-// The tiles whose head-on hit from below breaks them.
-bool isBreakableFromBelow(int gid) { return gid == 10 || (gid >= 17 && gid <= 20); }
-
 // Index of the first entry not less than n, less one, floored at 0.
 template <size_t N>
 int frameForTime(const std::array<int, N>& times, int n) {
@@ -469,7 +466,7 @@ void Player::hitHead(const Collision& floor, TiledLayer* layer) {
     if (!layer) return;
     qe::Vec2 cell = coordForPosition(floor.tileCenter);
     int gid = int(layer->getTileGIDAt(cell));
-    if (isBreakableFromBelow(gid)) layer->smashTile(cell, gid);
+    if (Tile::isBreakableGID(gid)) layer->smashTile(cell, gid);
 }
 
 void Player::resolveItemCollisions(TiledLayer* layer) {

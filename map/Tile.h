@@ -41,4 +41,6 @@ class Tile {
 public:
     // The item kind of an item-layer id; ITEM_NONE for every id that is not an item.
     static int itemGIDtoItemType(const int& gid);
+    // The blocks (10, 17 to 20) that the hero's head and projectiles smash.
+    static bool isBreakableGID(int gid);
 };

@@ -93,6 +93,14 @@ TEST_F(LevelMapTest, ItemKindsOfItemLayerIds) {
     for (const auto& c : cases) EXPECT_EQ(Tile::itemGIDtoItemType(c.first), c.second) << c.first;
 }
 
+// The hero's head and the projectiles smash the same blocks.
+TEST_F(LevelMapTest, BreakableIdsAreTheBrickAndSeventeenToTwenty) {
+    for (int gid = -1; gid <= 200; ++gid) {
+        const bool breakable = gid == 10 || (gid >= 17 && gid <= 20);
+        EXPECT_EQ(Tile::isBreakableGID(gid), breakable) << gid;
+    }
+}
+
 TEST_F(LevelMapTest, CollisionTableHoldsExactlyTheListedIds) {
     std::map<int, uint16_t> listed;
     auto set = [&](uint16_t flags, std::initializer_list<int> gids) {
