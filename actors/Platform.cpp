@@ -231,18 +231,15 @@ void Platform::doHideAction() {
     stopAllActions();
     setOpacity(0);
     qe::Node* parent = getParent();
-    if (!parent) return;
-    qe::Sprite* shaking = qe::Sprite::createWithSpriteFrameName(kHideFrame);
-    if (!shaking) return;
-    const qe::Rect box = getBoundingBox();
-    shaking->setPosition(box.getMidX(), box.getMidY());
-    parent->addChild(shaking, getLocalZOrder() + 1);
+    qe::Sprite* shaking = parent ? qe::Sprite::createWithSpriteFrameName(kHideFrame) : nullptr;
+    if (shaking) {
+        const qe::Rect box = getBoundingBox();
+        shaking->setPosition(box.getMidX(), box.getMidY());
+        parent->addChild(shaking, getLocalZOrder() + 1);
+    }
 
     // Held until the sequence ends or is cleaned up with the level.
     qe::RefPtr<Platform> self(this);
-    auto* wobble = qe::Sequence::create(qe::RotateBy::create(kShakeQuarterTime, -kShakeAngle),
-                                        qe::RotateBy::create(2.f * kShakeQuarterTime, 2.f * kShakeAngle),
-                                        qe::RotateBy::create(kShakeQuarterTime, -kShakeAngle));
     auto* drop = qe::CallFunc::create([self] { self->solid = false; });
     auto* back = qe::CallFunc::create([self] {
         self->solid = true;
@@ -250,6 +247,16 @@ void Platform::doHideAction() {
         self->runAction(qe::Spawn::create(qe::FadeIn::create(kReturnFadeTime),
                                           qe::RotateTo::create(kReturnTurnTime, 0.f)));
     });
+    if (!shaking) {
+        // Without its shaking picture the ledge still drops the hero and
+        // comes back on time; left hidden it would stay solid for ever.
+        runAction(qe::Sequence::create(qe::DelayTime::create(kShakeDelay + kShakeFadeTime + kVanishTime), drop,
+                                       qe::DelayTime::create(kDropTime), back));
+        return;
+    }
+    auto* wobble = qe::Sequence::create(qe::RotateBy::create(kShakeQuarterTime, -kShakeAngle),
+                                        qe::RotateBy::create(2.f * kShakeQuarterTime, 2.f * kShakeAngle),
+                                        qe::RotateBy::create(kShakeQuarterTime, -kShakeAngle));
     shaking->runAction(qe::Sequence::create(
         qe::DelayTime::create(kShakeDelay),
         qe::Spawn::create(qe::Repeat::create(wobble, kShakeCount), qe::FadeTo::create(kShakeFadeTime, kShakeFadeOpacity)),

@@ -3,6 +3,7 @@
 #include "engine/2d/Scene.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 using namespace qbtest;
@@ -21,6 +22,12 @@ const std::map<int, std::string> kKindFrames = {
     {140, "images/platforms/platform_fall.png"},
 };
 
+// The steps (of 1/60 s) at which a hiding ledge under the hero stopped being
+// solid, became solid again and was whole again.
+struct HideCycle {
+    int drop = -1, back = -1, visible = -1;
+};
+
 class PlatformTest : public ActorTest {
 protected:
     void SetUp() override {
@@ -36,6 +43,33 @@ protected:
         EXPECT_TRUE(p);
         if (p) p->onEnterGameViewArea();
         return p;
+    }
+
+    // Rides kind 138 in `scene` for `steps` steps; the hero stays on while he
+    // can and lands again once it is whole. `atStep` looks on after each step.
+    HideCycle rideHidingLedge(qe::Scene* scene, Platform* p, int steps, const std::function<void(int)>& atStep) {
+        HideCycle cycle;
+        p->setHeroStanding(true);
+        for (int i = 1; i <= steps; ++i) {
+            p->update(kStep);
+            step(1);
+            if (atStep) atStep(i);
+            if (!p->solid && cycle.drop < 0) cycle.drop = i;
+            if (cycle.drop > 0 && p->solid && cycle.back < 0) {
+                cycle.back = i;
+                EXPECT_FALSE(p->hiding);
+                EXPECT_LT(p->getOpacity(), 255);  // solid before it is fully visible
+            }
+            if (cycle.back > 0 && p->getOpacity() == 255 && cycle.visible < 0) {
+                cycle.visible = i;
+                EXPECT_EQ(scene->getChildren().size(), 1u);  // no shaking copy is left
+            }
+            if (cycle.back < 0) {
+                EXPECT_TRUE(p->hiding);
+            }
+            p->setHeroStanding(p->solid && (cycle.back < 0 || cycle.visible > 0));
+        }
+        return cycle;
     }
 
     // One step of a platform the hero stood on (or not) in the step before.
@@ -277,12 +311,8 @@ TEST_F(PlatformTest, AHidingLedgeDropsTheHeroForOneSecondThenReturns) {
     qe::RefPtr<Platform> p = makeActive(138, 54, 108);
     ASSERT_TRUE(p);
     scene->addChild(p.get(), 10);
-    p->setHeroStanding(true);
-    int dropStep = -1, backStep = -1, visibleStep = -1;
     qe::Sprite* shaking = nullptr;
-    for (int i = 1; i <= 240; ++i) {
-        p->update(kStep);
-        step(1);
+    const HideCycle cycle = rideHidingLedge(scene, p.get(), 240, [&](int i) {
         if (i == 1) {
             ASSERT_TRUE(p->hiding);
             EXPECT_EQ(p->getOpacity(), 0);
@@ -292,30 +322,35 @@ TEST_F(PlatformTest, AHidingLedgeDropsTheHeroForOneSecondThenReturns) {
             EXPECT_EQ(shaking->getLocalZOrder(), 11);
             EXPECT_EQ(shaking->getPosition(), qe::Vec2(54 + kPlatformW / 2, 108 + kPlatformH / 2));
         }
-        if (i == 45) {
+        if (i == 45 && shaking) {
             EXPECT_NE(shaking->getRotation(), 0.f);  // shaking
         }
-        if (!p->solid && dropStep < 0) dropStep = i;
-        if (dropStep > 0 && p->solid && backStep < 0) {
-            backStep = i;
-            EXPECT_FALSE(p->hiding);
-            EXPECT_LT(p->getOpacity(), 255);  // solid before it is fully visible
-        }
-        if (backStep > 0 && p->getOpacity() == 255 && visibleStep < 0) {
-            visibleStep = i;
-            EXPECT_EQ(scene->getChildren().size(), 1u);  // the shaking copy is gone
-        }
-        if (backStep < 0) {
-            EXPECT_TRUE(p->hiding);
-        }
-        // The hero stays on it while he can, and lands again once it is whole.
-        p->setHeroStanding(p->solid && (backStep < 0 || visibleStep > 0));
-    }
-    EXPECT_NEAR(dropStep, 83, 1);      // 1.38 s
-    EXPECT_NEAR(backStep, 143, 1);     // 2.38 s
-    EXPECT_NEAR(visibleStep, 173, 1);  // 2.88 s
+    });
+    EXPECT_NEAR(cycle.drop, 83, 1);      // 1.38 s
+    EXPECT_NEAR(cycle.back, 143, 1);     // 2.38 s
+    EXPECT_NEAR(cycle.visible, 173, 1);  // 2.88 s
     // The hero landed again once it was whole: the next cycle has started.
     EXPECT_TRUE(p->hiding);
     EXPECT_EQ(p->getOpacity(), 0);
     EXPECT_EQ(scene->getChildren().size(), 2u);
+}
+
+// Regression: without the shaking picture the ledge was made invisible and
+// left so, solid and never cycling again.
+TEST_F(PlatformTest, AHidingLedgeWithoutItsShakingPictureKeepsItsCycle) {
+    qe::Scene* scene = runScene();
+    qe::RefPtr<Platform> p = makeActive(138, 54, 108);
+    ASSERT_TRUE(p);
+    scene->addChild(p.get(), 10);
+    qe::SpriteFrameCache::getInstance()->removeSpriteFrameByName("images/platforms/platform_hide.png");
+    const HideCycle cycle = rideHidingLedge(scene, p.get(), 240, [&](int i) {
+        if (i == 1) {
+            EXPECT_EQ(p->getOpacity(), 0);
+            EXPECT_EQ(scene->getChildren().size(), 1u);
+        }
+    });
+    EXPECT_NEAR(cycle.drop, 83, 1);
+    EXPECT_NEAR(cycle.back, 143, 1);
+    EXPECT_NEAR(cycle.visible, 173, 1);
+    EXPECT_TRUE(p->hiding) << "a second cycle starts";
 }
