@@ -112,15 +112,10 @@ void WatchVideoConfirmPopUp::onEnter() {
 void WatchVideoConfirmPopUp::onBtnYesTouched(qe::Ref* sender) {
     MenuHelper::setMenuEnabledForRef(sender, false);
     if (confirmCallback) confirmCallback();
-    answer(sender);
-}
-
-void WatchVideoConfirmPopUp::onBtnNoTouched(qe::Ref* sender) { answer(sender); }
-
-void WatchVideoConfirmPopUp::answer(qe::Ref* sender) {
     closePopUp(sender);
-    dispatchPauseEvent(false);
 }
+
+void WatchVideoConfirmPopUp::onBtnNoTouched(qe::Ref* sender) { closePopUp(sender); }
 
 void WatchVideoConfirmPopUp::dispatchPauseEvent(const bool& paused) {
     dispatchPauseStatus(getEventDispatcher(), paused);

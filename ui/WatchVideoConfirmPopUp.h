@@ -1,6 +1,8 @@
 #pragma once
 // Asks whether to watch a rewarded video for a number of gems. The caller
-// sets what yes does; either answer closes the question.
+// sets what yes does; either answer closes the question. Opening it sends
+// the pause event; closing sends no resume, so a pause panel beneath (or
+// whatever else paused the level) keeps the level paused.
 
 #include "toolkit/ModalPopUp.h"
 
@@ -47,8 +49,6 @@ protected:
     WatchVideoConfirmPopUp() = default;
     bool initWithGems(int amount);
     void layOut();
-    // Closes and resumes: the opening paused.
-    void answer(qe::Ref* sender);
 
     qe::Scale9Sprite* board = nullptr;
     qe::Sprite* gemIcon = nullptr;

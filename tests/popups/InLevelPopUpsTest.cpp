@@ -1,5 +1,6 @@
 #include "tests/popups/PopUpTestSupport.h"
 
+#include "actors/TouchSprite.h"
 #include "actors/TutorialPointSprite.h"
 #include "app/GameScene.h"
 #include "engine/2d/Sprite.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "ui/EffectGiftRewarded.h"
+#include "ui/HUDNode.h"
 #include "ui/PauseNode.h"
 #include "ui/TutorialPopUp.h"
 #include "ui/WatchVideoConfirmPopUp.h"
@@ -171,20 +173,35 @@ TEST_F(PopUpTest, EveryAnswerClosesTheQuestionAndOnlyYesRunsTheCallback) {
         step(kClosedFrames);
         EXPECT_EQ(calls, c.calls) << c.what;
         EXPECT_EQ(scene->getChildByName(NODE_WATCH_VIDEO_CONFIRM), nullptr) << c.what;
-        EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << c.what;
+        EXPECT_EQ(pauses, std::vector<bool>{true}) << c.what << ": the answer sends no resume";
     }
 }
 
-// Regression: the question paused whatever ran beneath it and never resumed it.
-TEST_F(PopUpTest, ClosingTheWatchVideoQuestionResumesALevelBeneath) {
+// Regression: closing the question sent a resume, which restarted play
+// beneath a pause panel that was still open.
+TEST_F(PopUpTest, AnsweringTheWatchVideoQuestionOverThePausePanelLeavesTheLevelPaused) {
     GameLayer* layer = playStarted();
     ASSERT_NE(layer, nullptr);
-    WatchVideoConfirmPopUp* popup = WatchVideoConfirmPopUp::show(100);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(layer->paused);
+    HUDNode* hud = layer->getHud();
+    ASSERT_NE(hud, nullptr);
+    tap(centreOf(hud->getButton(HUDNode::BUTTON_PAUSE)));
     step(kOpenedFrames);
-    tap(centreOf(popup->getNoButton()));
-    step(kClosedFrames);
+    PauseNode* pause = hud->getChildByName<PauseNode*>(NODE_PAUSE);
+    ASSERT_NE(pause, nullptr);
+    for (bool yes : {false, true}) {
+        WatchVideoConfirmPopUp* popup = WatchVideoConfirmPopUp::show(100);
+        ASSERT_NE(popup, nullptr);
+        step(kOpenedFrames);
+        tap(centreOf(yes ? popup->getYesButton() : popup->getNoButton()));
+        step(kClosedFrames);
+        EXPECT_TRUE(layer->paused) << yes;
+        EXPECT_EQ(hud->getChildByName(NODE_PAUSE), pause) << yes;
+    }
+    EXPECT_EQ(pauses, (std::vector<bool>{true, true, true}));
+    const float clock = hud->timeLeft;
+    step(30);
+    EXPECT_FLOAT_EQ(hud->timeLeft, clock) << "the level ran on beneath the pause panel";
+    tap(centreOf(pause->getContinueButton()));
     EXPECT_FALSE(layer->paused);
 }
 
