@@ -104,9 +104,17 @@ void SoundManager::stopSound(int id) {
     }
 }
 
-void SoundManager::stopAllSound() {
-    for (const auto& kv : _effects) AudioEngine::stop(kv.second);
-    _effects.clear();
+void SoundManager::stopAllSound() { stopAllSoundBut(INVALID_ID); }
+
+void SoundManager::stopAllSoundBut(int keep) {
+    for (auto it = _effects.begin(); it != _effects.end();) {
+        if (it->second == keep) {
+            ++it;
+            continue;
+        }
+        AudioEngine::stop(it->second);
+        it = _effects.erase(it);
+    }
 }
 
 void SoundManager::setSoundVolume(float volume) {
@@ -129,9 +137,11 @@ void SoundManager::stopAll() {
     stopBackgroundMusic();
 }
 
-void SoundManager::setSoundEnable(bool enabled) {
+void SoundManager::setSoundEnable(bool enabled) { setSoundEnable(enabled, INVALID_ID); }
+
+void SoundManager::setSoundEnable(bool enabled, int keep) {
     _soundDisabled = !enabled;
-    if (!enabled) stopAllSound();
+    if (!enabled) stopAllSoundBut(keep);
 }
 
 void SoundManager::setBackgroundMusicEnable(bool enabled) {

@@ -45,6 +45,9 @@ public:
     void stopAll();
 
     void setSoundEnable(bool enabled);
+    // Switching off spares the effect instance `keep`: the click of the
+    // touch that switched, asked for just before, is heard to its end.
+    void setSoundEnable(bool enabled, int keep);
     void setBackgroundMusicEnable(bool enabled);
     void setVibrateEnable(bool enabled);
     bool isSoundEnabled() const { return !_soundDisabled; }
@@ -68,6 +71,7 @@ protected:
 
 private:
     int start(const std::string& file, bool loop, float volume);
+    void stopAllSoundBut(int keep);
     static void eraseFile(std::multimap<std::string, int>& table, const std::string& file);
 
     bool _musicDisabled = false;

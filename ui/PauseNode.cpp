@@ -163,8 +163,8 @@ void PauseNode::onBtnLayoutControlSettingTouched(qe::Ref*) {
 
 void PauseNode::onBtnSoundTouched(qe::Ref* sender) {
     SoundManager* sound = SoundManager::getInstance();
-    sound->playSound(kButtonSound);
-    sound->setSoundEnable(isOn(sender));
+    const int click = sound->playSound(kButtonSound);
+    sound->setSoundEnable(isOn(sender), click);
     checkSoundAndMusic();
 }
 

@@ -3,6 +3,7 @@
 #include "actors/TouchSprite.h"
 #include "app/GameScene.h"
 #include "engine/2d/Transition.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/renderer/Image.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -171,6 +172,23 @@ TEST_F(PauseTest, TheSwitchesTurnMusicAndSoundOffAndOnAgain) {
     press(pause->getSoundToggle());
     EXPECT_TRUE(sound->isSoundEnabled());
     EXPECT_TRUE(sound->isBackgroundMusicEnabled()) << "the sound switch left the music alone";
+}
+
+// Regression: switching sound off stopped every effect, the click of that
+// very touch too, so the switch made no sound.
+TEST_F(PauseTest, SwitchingSoundOffSilencesAllButItsOwnClick) {
+    if (!qe::AudioEngine::isAvailable()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    SoundManager* sound = SoundManager::getInstance();
+    sound->setBackgroundMusicEnable(false);  // nothing but effects plays
+    PauseNode* pause = pauseLevel();
+    ASSERT_NE(pause, nullptr);
+    qe::AudioEngine::stopAll();
+    sound->stopAllSound();
+    ASSERT_NE(sound->playSound("sounds/sound_coin.mp3"), SoundManager::INVALID_ID);
+    press(pause->getSoundToggle());
+    ASSERT_FALSE(sound->isSoundEnabled());
+    EXPECT_EQ(qe::AudioEngine::getPlayingAudioCount(), 1) << "the click plays on, the coin sound is stopped";
+    EXPECT_EQ(sound->getSoundInstanceCount(), 1u);
 }
 
 TEST_F(PauseTest, TheSwitchesStartAtTheSoundManagersFlags) {
