@@ -103,6 +103,9 @@ public:
     // The rest of the time not yet consumed by steps, seconds.
     float getStepRemainder() const { return stepRemainder; }
     PlayState getPlayState() const { return playState; }
+    // From the start of the death sequence until a revive: the game-over
+    // pop-up is coming or shown.
+    bool isDying() const { return playState == PlayState::DYING || playState == PlayState::GAME_OVER; }
     // The level loop has started at least once (the begin banner has gone).
     bool hasPlayStarted() const { return playStarted; }
     TiledMap* getTiledMap() const { return tiledMap; }

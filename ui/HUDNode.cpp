@@ -376,7 +376,9 @@ void HUDNode::onTouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event*)
 }
 
 bool HUDNode::openPausePopup() {
-    if (pauseOpen) return false;
+    // Once the hero is dying the game-over pop-up takes over; a pause panel
+    // would sit beneath it and outlive the revive.
+    if (pauseOpen || (gameLayer && gameLayer->isDying())) return false;
     PauseNode* popup = PauseNode::create();
     if (!popup) return false;
     pauseOpen = true;

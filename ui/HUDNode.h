@@ -92,7 +92,8 @@ protected:
     void addElements();
     void placeStatusRow();
     void placeIndicators();
-    // Opens the pause pop-up; false when it is open already or cannot be made.
+    // Opens the pause pop-up; false when it is open already, the hero is
+    // dying or it cannot be made.
     bool openPausePopup();
     void pulse(qe::Node* icon);
     // Calls the direction buttons whose touched state differs from the given ones.

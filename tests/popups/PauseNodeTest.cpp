@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "toolkit/MenuItemSpriteFrame.h"
+#include "ui/GameOverNode.h"
 #include "ui/HUDNode.h"
 #include "ui/MapScene.h"
 #include "ui/PauseNode.h"
@@ -85,6 +86,37 @@ TEST_F(PauseTest, ThePanelLaysTheButtonsOutDownTheBoardWithTheSwitchesBesideCont
     for (const qe::Node* n : column) {
         EXPECT_GE(n->getBoundingBox().getMinY(), board.getMinY());
     }
+}
+
+// Regression: a pause press during the death sequence opened the panel
+// beneath the game-over pop-up, and it stayed after "Try again".
+TEST_F(PauseTest, ThePauseButtonDoesNothingWhileTheHeroIsDying) {
+    layer = playStarted();
+    ASSERT_NE(layer, nullptr);
+    hud = layer->getHud();
+    layer->getPlayer()->dead = true;
+    step(2);
+    ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::DYING);
+    const qe::Vec2 pauseAt = centreOf(hud->getButton(HUDNode::BUTTON_PAUSE));
+    tap(pauseAt);
+    step(kOpenedFrames);
+    EXPECT_EQ(hud->getChildByName(NODE_PAUSE), nullptr);
+    EXPECT_FALSE(hud->pauseOpen);
+    EXPECT_TRUE(pauses.empty());
+
+    step(125);  // the death jump ends: game over
+    ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::GAME_OVER);
+    auto* gameOver = layer->getChildByName<GameOverNode*>(GameOverNode::kName);
+    ASSERT_NE(gameOver, nullptr);
+    step(kOpenedFrames);
+    press(gameOver->getTryAgainButton());
+    step(kClosedFrames);
+    ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::PLAYING);
+    EXPECT_EQ(hud->getChildByName(NODE_PAUSE), nullptr);
+    EXPECT_FALSE(layer->paused);
+
+    tap(pauseAt);  // playing again: the button works
+    EXPECT_NE(hud->getChildByName(NODE_PAUSE), nullptr);
 }
 
 TEST_F(PauseTest, WhileOpenTheHudGetsNoTouch) {
