@@ -706,9 +706,10 @@ void GameLayer::revive() {
     player->setOpacity(255);
     player->setColor(qe::Color3B::WHITE);
     player->syncPosition();
-    // The level state was just restored from the check point; the HUD keeps
-    // its own clock and would otherwise write the time of the fall back.
-    if (hud) hud->initLevelData();
+    // The coins and projectiles were just restored from the check point and
+    // no count event said so. The clock is left alone: it runs on from the
+    // time of the fall and writes the level state's time at the next step.
+    if (hud) hud->showLevelCounts();
     beginScheduleGameUpdate();
 }
 

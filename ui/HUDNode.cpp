@@ -274,20 +274,32 @@ void HUDNode::onEventCustomFired(qe::EventCustom* event) {
     int value = valueOf(event, found);
     if (!found) return;
     if (name == LevelData::EVENT_UPDATE_PLAYER_BULLET) {
-        bulletLabel->setString(countText(value));
+        showBullets(value);
         pulse(bulletIcon);
     } else if (name == LevelData::EVENT_UPDATE_PLAYER_LIFE) {
         lifeLabel->setString(countText(value));
         pulse(heartIcon);
     } else if (name == LevelData::EVENT_UPDATE_PLAYER_COIN) {
-        coinLabel->setString(coinText(value, totalCoins));
-        layoutLabelCoin();
+        showCoins(value);
         pulse(coinIcon);
     } else if (name == LevelData::EVENT_UPDATE_LEVEL_TIME) {
         timeLeft = static_cast<float>(value);
         timeLabel->setString(clockText(timeLeft));
     }
 }
+
+void HUDNode::showLevelCounts() {
+    const LevelData* level = LevelData::getInstance();
+    showCoins(level->coins);
+    showBullets(level->bullets);
+}
+
+void HUDNode::showCoins(int coins) {
+    coinLabel->setString(coinText(coins, totalCoins));
+    layoutLabelCoin();
+}
+
+void HUDNode::showBullets(int bullets) { bulletLabel->setString(countText(bullets)); }
 
 void HUDNode::pulse(qe::Node* icon) {
     if (qe::Action* running = icon->getActionByTag(kPulseActionTag)) {

@@ -45,6 +45,9 @@ public:
     // Left, right, jump and throw from the saved control layout.
     void updateControlLayoutWithSavedSetting();
     void registerEvents();
+    // The coin and projectile counts of the level state, for when they were
+    // restored without a count event (a continue from a check point).
+    void showLevelCounts();
 
     // --- Events and touches -------------------------------------------------------
     void onEventCustomFired(qe::EventCustom* event);
@@ -96,6 +99,8 @@ protected:
     // dying or it cannot be made.
     bool openPausePopup();
     void pulse(qe::Node* icon);
+    void showCoins(int coins);
+    void showBullets(int bullets);
     // Calls the direction buttons whose touched state differs from the given ones.
     void reportDirections(bool wasLeft, bool wasRight);
     void reportJumpRelease();

@@ -5,6 +5,7 @@
 #include "engine/2d/Component.h"
 #include "engine/2d/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/ui/Label.h"
 #include "level/ParalaxBackgroundNode.h"
 #include "level/PlayerCameraRef.h"
 #include "map/TiledMap.h"
@@ -251,6 +252,38 @@ TEST_F(GameLayerTest, AReviveWithoutACheckPointStartsAtTheLevelStart) {
     EXPECT_FALSE(layer->getCamera()->isCatchingUp());
     EXPECT_EQ(layer->getPlayState(), GameLayer::PlayState::PLAYING);
     EXPECT_TRUE(layer->isGameUpdateScheduled());
+}
+
+// Regression: after a continue the counters kept the counts of the fall
+// ("x2" with three projectiles held) and the clock jumped back.
+TEST_F(GameLayerTest, AContinueShowsTheRestoredCountsAndRunsTheClockOn) {
+    GameLayer* layer = playLevel("flat.tmx");
+    ASSERT_NE(layer, nullptr);
+    HUDNode* hud = layer->getHud();
+    ASSERT_NE(hud, nullptr);
+    step(170);
+    LevelData* level = LevelData::getInstance();
+    level->coins = 0;
+    level->bullets = 3;
+    level->captureCurrentData();
+    level->decreaseBullet();
+    level->decreaseBullet();
+    level->coins = 1;  // a coin that the check point does not hold
+    level->dispatchEventUpdateValue(LevelData::EVENT_UPDATE_PLAYER_COIN, level->coins);
+    ASSERT_EQ(hud->getBulletLabel()->getString(), "x1");
+    layer->getPlayer()->dead = true;
+    step(127);
+    ASSERT_EQ(layer->getPlayState(), GameLayer::PlayState::GAME_OVER);
+    const float timeOfFall = hud->timeLeft;
+
+    level->loadDataAtCheckLastPoint();  // what "Try again" does before the revive
+    layer->revive();
+    EXPECT_EQ(hud->getBulletLabel()->getString(), "x3");
+    EXPECT_EQ(hud->getCoinLabel()->getString(), "0/" + std::to_string(hud->getTotalCoins()));
+    EXPECT_FLOAT_EQ(hud->timeLeft, timeOfFall);
+    step(1);
+    EXPECT_LT(hud->timeLeft, timeOfFall);
+    EXPECT_EQ(level->timeRemaining, static_cast<int>(hud->timeLeft));
 }
 
 // With no life left nothing moves, but the level time still stands.
