@@ -2,8 +2,6 @@
 
 #include "actors/TouchSprite.h"
 #include "desktop/LevelOnScreen.h"
-#include "engine/2d/Director.h"
-#include "engine/2d/Scene.h"
 #include "engine/event/TouchInput.h"
 #include "level/GameLayer.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -50,17 +48,8 @@ void ButtonTouches::apply(PadState held) {
 
 namespace {
 
-// The tutorial sign adds its picture to the running scene.
-TutorialPopUp* findTutorialPopUp() {
-    qe::Scene* scene = qe::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (qe::Node* child : scene->getChildren())
-        if (auto* popUp = dynamic_cast<TutorialPopUp*>(child)) return popUp;
-    return nullptr;
-}
-
 bool locateCloseButton(qe::Vec2& point) {
-    TutorialPopUp* popUp = findTutorialPopUp();
+    TutorialPopUp* popUp = TutorialPopUp::findInRunningScene();
     qe::Node* close = popUp && popUp->isRunning() ? popUp->getCloseButton() : nullptr;
     if (!close || !close->getParent()) return false;
     const qe::Rect box = close->getBoundingBox();
@@ -74,7 +63,9 @@ bool ButtonTouches::locateHudButton(PadButton button, qe::Vec2& point) {
     if (button == PAD_CLOSE) return locateCloseButton(point);
     GameLayer* layer = findGameLayer();
     HUDNode* hud = layer ? layer->getHud() : nullptr;
-    if (!hud || !hud->isRunning()) return false;
+    // A finger put down under a pop-up would be its touch, not the HUD's,
+    // for as long as it stays down: held buttons land once it has gone.
+    if (!hud || !hud->isRunning() || layer->isHudCovered()) return false;
     HUDNode::Button which;
     switch (button) {
     case PAD_LEFT: which = HUDNode::BUTTON_LEFT; break;

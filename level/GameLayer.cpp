@@ -37,6 +37,7 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
+#include "toolkit/ModalPopUp.h"
 #include "ui/BeginLevelBanner.h"
 #include "ui/GameOverNode.h"
 #include "ui/HUDNode.h"
@@ -519,6 +520,16 @@ void GameLayer::update(float dt) {
     }
     stepRemainder += t;
     if (camera) camera->update(dt);
+}
+
+bool GameLayer::isHudCovered() const {
+    if (playState != PlayState::PLAYING && playState != PlayState::DYING) return true;
+    if (hud && hud->pauseOpen) return true;
+    const qe::Node* scene = getParent();
+    if (!scene) return false;
+    for (const qe::Node* child : scene->getChildren())
+        if (child != this && child->isRunning() && dynamic_cast<const ModalPopUp*>(child)) return true;
+    return false;
 }
 
 qe::Rect GameLayer::getViewArea() const { return qe::Rect(-getPositionX(), -getPositionY(), viewSize.width, viewSize.height); }

@@ -106,6 +106,11 @@ public:
     // From the start of the death sequence until a revive: the game-over
     // pop-up is coming or shown.
     bool isDying() const { return playState == PlayState::DYING || playState == PlayState::GAME_OVER; }
+    // A pop-up over the HUD takes every touch until it has gone: the
+    // level-start banner, the pause panel, a pop-up added to the scene (the
+    // tutorial picture), the game-over or level-complete pop-up. A finger
+    // put down now would never reach the HUD.
+    bool isHudCovered() const;
     // The level loop has started at least once (the begin banner has gone).
     bool hasPlayStarted() const { return playStarted; }
     TiledMap* getTiledMap() const { return tiledMap; }

@@ -1,6 +1,7 @@
 #include "ui/TutorialPopUp.h"
 
 #include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "level/LevelData.h"
@@ -33,6 +34,14 @@ TutorialPopUp* TutorialPopUp::create() {
 }
 
 TutorialPopUp* TutorialPopUp::show() { return create(); }
+
+TutorialPopUp* TutorialPopUp::findInRunningScene() {
+    qe::Scene* scene = qe::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (qe::Node* child : scene->getChildren())
+        if (auto* popUp = dynamic_cast<TutorialPopUp*>(child)) return popUp;
+    return nullptr;
+}
 
 bool TutorialPopUp::initWithPicture(const std::string& frame) {
     if (!ModalPopUp::init()) return false;

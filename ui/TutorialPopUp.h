@@ -24,6 +24,8 @@ public:
     static TutorialPopUp* create();
     // The same as create(): the caller adds it.
     static TutorialPopUp* show();
+    // The picture a sign has added to the running scene; null when none is there.
+    static TutorialPopUp* findInRunningScene();
 
     // Closes; the removal fires the on-exit callback.
     void onBtnCloseTouched(qe::Ref* sender);

@@ -14,6 +14,7 @@
 #include "ui/MapScene.h"
 #include "ui/HUDNode.h"
 #include "ui/LevelCompleteBanner.h"
+#include "ui/TutorialPopUp.h"
 #include "level/LevelData.h"
 #include "map/TiledMap.h"
 
@@ -94,6 +95,32 @@ TEST_F(PlayThroughTest, StandingStillChangesNothing) {
     EXPECT_EQ(report.outcome, Outcome::RUNNING);
     EXPECT_EQ(report.frames, 600);
     EXPECT_EQ(report.result.find("result: running coins 0/19 lives 3"), 0u) << report.result;
+}
+
+// Regression: a direction pressed while the picture was closing was lost
+// while held, so the hero stayed on the sign and the picture opened again.
+TEST_F(PlayThroughTest, ADirectionPressedAsTheTutorialPictureClosesWalksTheHeroOffTheSign) {
+    int openings = 0, closedFrame = -1;
+    bool open = false;
+    float startX = 0.f, lastX = 0.f;
+    auto observe = [&](int, int playFrame) {
+        const bool nowOpen = TutorialPopUp::findInRunningScene() != nullptr;
+        if (nowOpen && !open) ++openings;
+        if (!nowOpen && open) closedFrame = playFrame;
+        open = nowOpen;
+        GameLayer* layer = findGameLayer();
+        if (!layer || !layer->getPlayer() || playFrame < 0) return;
+        if (playFrame == 0) startX = layer->getPlayer()->position.x;
+        lastX = layer->getPlayer()->position.x;
+    };
+    // Open before play starts (the sign is at the start); the close button
+    // tapped at 30 and let go at 32, which starts the close; right pressed
+    // while the picture shrinks away (it is gone about 15 frames later).
+    HeadlessReport report = play("sign.tmx", "0 -\n30 C\n32 -\n36 R\n", observe, 600, false);
+    EXPECT_EQ(report.status, 0) << report.error;
+    EXPECT_GT(closedFrame, 36);
+    EXPECT_EQ(openings, 1) << "the picture opened again";
+    EXPECT_GT(lastX, startX + 100.f) << "the hero stayed on the sign";
 }
 
 // Into the pit: the death sequence, two seconds later the game-over step;

@@ -133,6 +133,38 @@ TEST_F(PopUpTest, TheGameSceneMakesTheSignsOpenTheTutorialPicture) {
     TutorialPointSprite::setPopUpMaker(nullptr);
 }
 
+// Held keys put their fingers down only on an uncovered HUD: a pop-up
+// takes a finger put down under it, closing or not, for as long as it stays.
+TEST_F(PopUpTest, TheHudCountsAsCoveredUntilThePopUpOverItHasGone) {
+    GameLayer* layer = playStarted();
+    ASSERT_NE(layer, nullptr);
+    HUDNode* hud = layer->getHud();
+    EXPECT_FALSE(layer->isHudCovered());
+
+    tap(centreOf(hud->getButton(HUDNode::BUTTON_PAUSE)));
+    step(kOpenedFrames);
+    auto* pause = hud->getChildByName<PauseNode*>(NODE_PAUSE);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(layer->isHudCovered());
+    tap(centreOf(pause->getContinueButton()));
+    EXPECT_FALSE(layer->paused);
+    EXPECT_TRUE(layer->isHudCovered()) << "the closing panel still takes every touch";
+    step(kClosedFrames);
+    EXPECT_FALSE(layer->isHudCovered());
+
+    LevelData::getInstance()->stage = 1;
+    TutorialPopUp* picture = TutorialPopUp::show();
+    ASSERT_NE(picture, nullptr);
+    qe::Director::getInstance()->getRunningScene()->addChild(picture);
+    EXPECT_TRUE(layer->isHudCovered());
+    step(kOpenedFrames);
+    tap(centreOf(picture->getCloseButton()));
+    step(10);  // of the 0.25 s close
+    EXPECT_TRUE(layer->isHudCovered()) << "closing";
+    step(kClosedFrames - 10);
+    EXPECT_FALSE(layer->isHudCovered());
+}
+
 // --- Watch video -----------------------------------------------------------------------
 
 TEST_F(PopUpTest, TheWatchVideoQuestionNeedsARunningScene) {
