@@ -79,6 +79,17 @@ std::string clockText(float seconds) { return TimerHelper::formatTimeToSecondAnd
 
 bool isTablet() { return qe::Device::getPlatform() == qe::Platform::iPad; }
 
+float layoutScale() { return isTablet() ? kTabletScale : 1.f; }
+
+// An icon's box at the scale the layout gives it: a count arriving while the
+// icon still swells from the last pulse must not widen the panel or move the row.
+qe::Rect restingBox(const qe::Node* icon, float scale) {
+    const qe::Size size(icon->getContentSize().width * scale, icon->getContentSize().height * scale);
+    const qe::Vec2 anchor = icon->getAnchorPoint();
+    return qe::Rect(icon->getPositionX() - size.width * anchor.x, icon->getPositionY() - size.height * anchor.y,
+                    size.width, size.height);
+}
+
 } // namespace
 
 HUDNode* HUDNode::create(GameLayer* layer) {
@@ -158,7 +169,7 @@ void HUDNode::addElements() {
 // --- Layout ----------------------------------------------------------------------
 
 void HUDNode::updateLayout() {
-    const float scale = isTablet() ? kTabletScale : 1.f;
+    const float scale = layoutScale();
     for (qe::Node* node : std::initializer_list<qe::Node*>{pauseButton, shieldIndicator, magnetIndicator,
                                                           speedIndicator, jumpIndicator, bulletIcon, heartIcon,
                                                           timeLabel, bulletLabel, lifeLabel, leftButton, rightButton,
@@ -179,16 +190,18 @@ void HUDNode::placeStatusRow() {
     coinPanel->setPosition(pauseBox.getMinX() - coinPanel->getBoundingBox().size.width * 0.5f - px(kPanelGapPx), rowY);
     const qe::Rect panelBox = coinPanel->getBoundingBox();
     coinIcon->setPosition(panelBox.getMinX() + px(kCoinIconInsetPx), panelBox.getMidY());
-    bulletIcon->setPosition(coinIcon->getBoundingBox().getMinX() - bulletIcon->getBoundingBox().size.width * 0.5f -
-                                px(kIconGapPx) - bulletLabel->getBoundingBox().size.width,
+    const float scale = layoutScale();
+    const qe::Rect coinBox = restingBox(coinIcon, 1.f);  // the coin icon keeps its own size
+    bulletIcon->setPosition(coinBox.getMinX() - restingBox(bulletIcon, scale).size.width * 0.5f - px(kIconGapPx) -
+                                bulletLabel->getBoundingBox().size.width,
                             rowY);
-    heartIcon->setPosition(bulletIcon->getBoundingBox().getMinX() - heartIcon->getBoundingBox().size.width * 0.5f -
-                               px(kIconGapPx) - lifeLabel->getBoundingBox().size.width,
+    const qe::Rect bulletBox = restingBox(bulletIcon, scale);
+    heartIcon->setPosition(bulletBox.getMinX() - restingBox(heartIcon, scale).size.width * 0.5f - px(kIconGapPx) -
+                               lifeLabel->getBoundingBox().size.width,
                            rowY);
     timeLabel->setPosition(pauseBox.getMidX(), pauseBox.getMinY() - lifeLabel->getBoundingBox().size.height * 0.5f);
-    const qe::Rect bulletBox = bulletIcon->getBoundingBox();
     bulletLabel->setPosition(bulletBox.getMaxX() - px(kBulletLabelInsetPx), bulletBox.getMidY() - px(kCountLabelDropPx));
-    const qe::Rect heartBox = heartIcon->getBoundingBox();
+    const qe::Rect heartBox = restingBox(heartIcon, scale);
     lifeLabel->setPosition(heartBox.getMaxX() - px(kLifeLabelInsetPx), heartBox.getMidY() - px(kCountLabelDropPx));
 }
 
@@ -207,7 +220,7 @@ void HUDNode::placeIndicators() {
 void HUDNode::layoutLabelCoin() {
     const std::string widest = coinText(totalCoins, totalCoins);
     const std::string shown = coinLabel->getString();
-    const float left = coinIcon->getBoundingBox().getMaxX() + px(kCoinLabelLeftGapPx);
+    const float left = restingBox(coinIcon, 1.f).getMaxX() + px(kCoinLabelLeftGapPx);
     float right = coinPanel->getBoundingBox().getMaxX() - px(kCoinLabelRightGapPx);
     coinLabel->setString(widest);
     coinLabel->setPosition(left + (right - left) * 0.5f, coinPanel->getBoundingBox().getMidY() + px(kCoinLabelRisePx));

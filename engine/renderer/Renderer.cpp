@@ -61,6 +61,13 @@ SDL_BlendMode toSDL(BlendMode blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// True when the corners lie on two x and two y values (upright or turned a quarter).
+bool isAxisAlignedRectangle(const V2F_C4B_T2F_Quad& q) {
+    const Vec2 &bl = q.bl.position, &br = q.br.position, &tl = q.tl.position, &tr = q.tr.position;
+    return (bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) ||
+           (bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y);
+}
+
 bool sameColor(const V2F_C4B_T2F_Quad& q) {
     return q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
 }
@@ -218,6 +225,8 @@ struct Renderer::Impl {
     // quads-only command, since its indices start from its first vertex.
     std::vector<int> quadPattern;
     std::vector<Command> commands;
+    // First vertex of each axis-aligned quad, whose edges go to whole pixels.
+    std::vector<uint32_t> pixelSnapped;
     std::vector<Rect> clips;  // already intersected with their enclosing clip
     std::vector<int> clipStack;
     Color4B clearColor{0, 0, 0, 255};
@@ -282,6 +291,7 @@ struct Renderer::Impl {
         v[1] = q.br;
         v[2] = q.tl;
         v[3] = q.tr;
+        if (isAxisAlignedRectangle(q)) pixelSnapped.push_back(static_cast<uint32_t>(at));
         cmd.vertexCount += 4;
         if (path == Path::GEOMETRY) {
             if (!cmd.quadsOnly) {
@@ -319,6 +329,17 @@ void Renderer::Impl::toPixels(const RenderView* view) {
         v.position.x = (v.position.x * sx + kSnapToSixtyFourths) - kSnapToSixtyFourths;
         v.position.y = ((h - v.position.y * sy) + kSnapToSixtyFourths) - kSnapToSixtyFourths;
     }
+    // Under a fractional scale SDL's software renderer truncates a copy's
+    // corner and its size separately, which leaves a pixel column free
+    // between abutting quads (tiles, nine-slice parts). Rounding each edge
+    // to the pixel whose centre it passes makes neighbours share it, as a
+    // GPU's coverage rule would.
+    for (uint32_t first : pixelSnapped)
+        for (uint32_t i = first; i < first + 4; ++i) {
+            V2F_C4B_T2F& v = vertices[i];
+            v.position.x = std::floor(v.position.x + 0.5f);
+            v.position.y = std::floor(v.position.y + 0.5f);
+        }
     verticesInPixels = true;
 }
 
@@ -566,6 +587,7 @@ void Renderer::beginFrame() {
     m.verticesInPixels = false;
     m.indices.clear();
     m.commands.clear();
+    m.pixelSnapped.clear();
     m.clips.clear();
     m.clipStack.clear();
     m.building = Stats();

@@ -48,6 +48,19 @@ Frame text(const std::string& name, int w, int h, const std::string& caption, Rg
             }};
 }
 
+// Lettering in the top `textHeight` of a taller, otherwise clear frame: the
+// pause menu tucks its first button up into the title's lower edge.
+Frame textOnTop(const std::string& name, int w, int textHeight, int h, const std::string& caption, Rgb top,
+                Rgb bottom) {
+    return {name, w, h, [=](cairo_t* cr, int fw, int) {
+                LetterStyle st;
+                st.top = top;
+                st.bottom = bottom;
+                st.lineWidth = std::max(4.0, textHeight * 0.12);
+                lettering(cr, caption, fw / 2.0, textHeight / 2.0 - 2, textHeight * 0.62, fw - 4, st);
+            }};
+}
+
 // Lettering in the right `textWidth` of a wider, otherwise clear frame: the
 // level-start banner places the level number in the clear part.
 Frame textOnRight(const std::string& name, int w, int textWidth, int h, const std::string& caption, Rgb top,
@@ -108,22 +121,21 @@ void bigStar(cairo_t* cr, double cx, double cy, double r, bool filled) {
     }
 }
 
-// Star board: three places, the middle one raised and bigger.
-// The board's bottom sits on the result ribbon's bottom edge, so the stars
-// stay in its upper part, resting on the ribbon's top.
-const double kStarX[] = {0.22, 0.5, 0.78}, kStarY[] = {0.36, 0.28, 0.36}, kStarR[] = {0.2, 0.26, 0.2};
+// Star board: three places, the middle one raised and bigger. The board's
+// bottom sits on the result ribbon's bottom edge; the stars rest on the
+// ribbon's top, above its caption, and end below the HUD clock (the board is
+// centred on the screen, so the room above the ribbon is fixed).
+// Star centres in pixels up from the board's bottom, and radii.
+const double kStarX[] = {0.22, 0.5, 0.78}, kStarUp[] = {88, 94, 88}, kStarR[] = {27, 33, 27};
 
 void starBoard(cairo_t* cr, int w, int h, int which) {
-    if (which == 0) {
-        for (int i = 0; i < 3; ++i) bigStar(cr, kStarX[i] * w, kStarY[i] * h, kStarR[i] * h * 1.15, false);
-        return;
-    }
-    const int i = which - 1;
-    bigStar(cr, kStarX[i] * w, kStarY[i] * h, kStarR[i] * h * 1.15, true);
+    const int first = which == 0 ? 0 : which - 1, last = which == 0 ? 2 : which - 1;
+    for (int i = first; i <= last; ++i) bigStar(cr, kStarX[i] * w, h - kStarUp[i], kStarR[i], which != 0);
 }
 
+// The ribbon fills its lower part: the stars above it overlap the clear top.
 void ribbon(cairo_t* cr, int w, int h, Rgb c, const std::string& caption) {
-    const double y0 = h * 0.32, y1 = h * 0.88;
+    const double y0 = h * 0.4, y1 = h * 0.9;
     for (int s = -1; s <= 1; s += 2) {
         const double x0 = s < 0 ? 6 : w - 6, xi = s < 0 ? 70 : w - 70;
         const double p[] = {x0, y0 + 16, xi, y0 + 16, xi, y1 + 12, x0, y1 + 12, x0 + (s < 0 ? 24 : -24), (y0 + y1) / 2 + 14};
@@ -270,8 +282,9 @@ void addButtons(FrameList& out) {
     out.push_back(round("images/btn/btn_move_right.png", 132, palette::sky, Icon::Right));
     out.push_back(round("images/btn/btn_jump.png", 140, palette::green, Icon::Up));
     out.push_back(round("images/btn/btn_throw_active.png", 120, palette::red, Icon::Throw));
-    out.push_back(round("images/btn/btn_home.png", 100, palette::blue, Icon::Home));
-    out.push_back(round("images/btn/btn_replay.png", 100, palette::orange, Icon::Replay));
+    // Beside the next button, raised: small enough to clear the coin board above.
+    out.push_back(round("images/btn/btn_home.png", 80, palette::blue, Icon::Home));
+    out.push_back(round("images/btn/btn_replay.png", 80, palette::orange, Icon::Replay));
     out.push_back(round("images/btn/btn_cancel.png", 80, palette::red, Icon::Cross));
     out.push_back(pill("images/btn/btn_ok.png", 200, 90, palette::green, "OK"));
     out.push_back(iconPill("images/btn/btn_free.png", 220, 90, palette::orange, Icon::Video, "FREE"));
@@ -302,7 +315,8 @@ void addBoardsAndTexts(FrameList& out) {
                        stroke(cr, 3, palette::white);
                    }});
     out.push_back({"images/top_ui_coin_bg.png", 37 * 2 + 39, 13 * 2 + 16, darkCapsule});
-    out.push_back(text("images/pause/paused_tittle.png", 300, 76, "PAUSED", palette::white, palette::sky));
+    // The continue button reaches 20 px up into the title: a clear band of 26 px takes it.
+    out.push_back(textOnTop("images/pause/paused_tittle.png", 300, 62, 88, "PAUSED", palette::white, palette::sky));
     out.push_back(text("images/rate/rate_title.png", 340, 76, "RATE US", palette::white, palette::yellow));
     out.push_back({"images/rate/rate_star_text.png", 420, 120, [](cairo_t* cr, int w, int) {
                        for (int i = 0; i < 5; ++i) {
@@ -335,19 +349,19 @@ void addBoardsAndTexts(FrameList& out) {
 }
 
 void addHudIcons(FrameList& out) {
-    // Heart and star are kept small: the status row is laid out leftwards
-    // from the pause button and must fit a 3:2 screen with a three-digit coin count.
-    out.push_back({"images/top_ui_icon_heart.png", 46, 43, [](cairo_t* cr, int w, int h) {
+    // Heart, coin and star are kept small: the status row is laid out leftwards
+    // from the pause button and must fit a 4:3 screen with a three-digit coin count.
+    out.push_back({"images/top_ui_icon_heart.png", 40, 37, [](cairo_t* cr, int w, int h) {
                        heartPath(cr, w / 2.0, h / 2.0 + 2, w - 6);
                        body(cr, palette::red, 4, h - 4);
-                       gloss(cr, w / 2.0 - 9, h / 2.0 - 7, 6, 4, 0.7);
+                       gloss(cr, w / 2.0 - 8, h / 2.0 - 6, 5, 3.5, 0.7);
                    }});
-    out.push_back({"images/top_ui_icon_coin.png", 50, 50,
-                   [](cairo_t* cr, int w, int h) { coinShape(cr, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4); }});
-    out.push_back({"images/top_ui_icon_bullet.png", 44, 44, [](cairo_t* cr, int w, int h) {
+    out.push_back({"images/top_ui_icon_coin.png", 40, 40,
+                   [](cairo_t* cr, int w, int h) { coinShape(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3); }});
+    out.push_back({"images/top_ui_icon_bullet.png", 38, 38, [](cairo_t* cr, int w, int h) {
                        starPath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, w * 0.2, 4, 0.4);
                        body(cr, hex(0xcfd8ea), 3, h - 3, 3);
-                       ellipsePath(cr, w / 2.0, h / 2.0, 5, 5);
+                       ellipsePath(cr, w / 2.0, h / 2.0, 4.5, 4.5);
                        setColor(cr, palette::outline);
                        cairo_fill(cr);
                    }});
@@ -358,17 +372,23 @@ void addResults(FrameList& out) {
                    [](cairo_t* cr, int w, int h) { ribbon(cr, w, h, palette::green, "LEVEL COMPLETE!"); }});
     out.push_back({"images/ui_endgame/ui_board_banner_gameover.png", 500, 130,
                    [](cairo_t* cr, int w, int h) { ribbon(cr, w, h, palette::red, "GAME OVER"); }});
-    out.push_back({"images/ui_endgame/ui_board_bg_coin.png", 300, 72, [](cairo_t* cr, int w, int h) {
+    // Low enough that the level-complete banner's side buttons clear it.
+    out.push_back({"images/ui_endgame/ui_board_bg_coin.png", 300, 56, [](cairo_t* cr, int w, int h) {
                        darkCapsule(cr, w, h);
-                       coinShape(cr, 34, h / 2.0, 22, 22);
+                       coinShape(cr, 30, h / 2.0, 19, 19);
                    }});
+    // A flat burst behind the ribbon and stars, ending below the HUD clock.
     for (int i = 1; i <= 2; ++i)
-        out.push_back({fmt("images/ui_endgame/ui_effect_star_%d.png", i), 560, 220, [i](cairo_t* cr, int w, int h) {
-                           sunburst(cr, w / 2.0, h, w * 0.5, 14, i * M_PI / 14, palette::yellow, 0.7);
+        out.push_back({fmt("images/ui_endgame/ui_effect_star_%d.png", i), 560, 128, [i](cairo_t* cr, int w, int h) {
+                           cairo_save(cr);
+                           cairo_translate(cr, w / 2.0, h);
+                           cairo_scale(cr, 1, h / (w * 0.5));
+                           sunburst(cr, 0, 0, w * 0.5, 14, i * M_PI / 14, palette::yellow, 0.7);
+                           cairo_restore(cr);
                            sparkles(cr, w, h * 0.8, i * 3);
                        }});
     for (int i = 0; i <= 3; ++i)
-        out.push_back({fmt("images/ui_endgame/ui_star_%d.png", i), 380, 170,
+        out.push_back({fmt("images/ui_endgame/ui_star_%d.png", i), 380, 136,
                        [i](cairo_t* cr, int w, int h) { starBoard(cr, w, h, i); }});
 }
 

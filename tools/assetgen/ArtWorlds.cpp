@@ -154,8 +154,14 @@ void surface(cairo_t* cr, const Theme& t, const std::function<double(double)>& f
     cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(g);
+    // Only the scalloped edge is outlined: a stroke down the band's sides
+    // would draw a dark line at every join between neighbouring tiles.
+    for (int i = 0; i <= steps; ++i) {
+        const double x = kTile * i / double(steps);
+        cairo_line_to(cr, x, f(x) + band + 3 * std::sin(x / kTile * 4 * M_PI));
+    }
     setColor(cr, darken(top, 0.35), 0.9);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);

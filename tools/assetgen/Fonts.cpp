@@ -24,35 +24,39 @@ struct FontStyle {
     Rgb line;
     double lineWidth;  // 0: no outline
     bool shadow;
+    int leading;  // pixels added to the line height, half above the glyphs and half below
 };
 
 std::vector<FontStyle> styles() {
     using namespace palette;
     return {
-        // HUD counters, coin totals, editor percentages
-        {"images/font_number_1", true, 30, true, white, hex(0xffe58a), outline, 5, true},
+        // HUD counters, coin totals, editor percentages; kept small, as the
+        // status row must fit a 4:3 screen with a three-digit coin count. The
+        // HUD hangs its clock half a count's line height under the pause
+        // button: the leading keeps the clock's digits clear of the button.
+        {"images/font_number_1", true, 25, true, white, hex(0xffe58a), outline, 5, true, 16},
         // level-start banner: lives and throwing stars
-        {"images/font_number_2", true, 40, true, white, hex(0xbfe8ff), outline, 6, true},
+        {"images/font_number_2", true, 40, true, white, hex(0xbfe8ff), outline, 6, true, 0},
         // stage numbers on the map badges (light badge face)
-        {"images/font_number_3", true, 36, true, hex(0x8a4b2a), hex(0x5a2a1a), white, 5, false},
+        {"images/font_number_3", true, 36, true, hex(0x8a4b2a), hex(0x5a2a1a), white, 5, false, 0},
         // gift timer, watch-video amount
-        {"images/font_number_4", true, 30, true, white, hex(0xffd0e6), outline, 5, false},
+        {"images/font_number_4", true, 30, true, white, hex(0xffd0e6), outline, 5, false, 0},
         // gem count on the map bar
-        {"images/font_number_5", true, 34, true, white, hex(0x9af0ff), outline, 6, true},
+        {"images/font_number_5", true, 34, true, white, hex(0x9af0ff), outline, 6, true, 0},
         // gem counter in the shops
-        {"images/font_number_6", true, 34, true, hex(0xdffbff), cyan, outline, 6, true},
+        {"images/font_number_6", true, 34, true, hex(0xdffbff), cyan, outline, 6, true, 0},
         // upgrade values (now, next)
-        {"images/font_number_7", true, 28, true, hex(0xfff6b0), gold, outline, 5, true},
+        {"images/font_number_7", true, 28, true, hex(0xfff6b0), gold, outline, 5, true, 0},
         // reward amounts, gem packs
-        {"images/font_number_9", true, 46, true, hex(0xfff6b0), orange, outline, 7, true},
+        {"images/font_number_9", true, 46, true, hex(0xfff6b0), orange, outline, 7, true, 0},
         // gem shop prices
-        {"images/font_number_10", true, 32, true, white, hex(0xc8ffb0), hex(0x2a6a2a), 5, false},
+        {"images/font_number_10", true, 32, true, white, hex(0xc8ffb0), hex(0x2a6a2a), 5, false, 0},
         // HUD clock, banner level and time
-        {"images/font_number_11", true, 44, true, hex(0xfff6b0), orange, outline, 7, true},
+        {"images/font_number_11", true, 44, true, hex(0xfff6b0), orange, outline, 7, true, 0},
         // pop-up messages on the cream board
-        {"images/font_words", true, 30, true, hex(0x5a3a6a), hex(0x3b2340), cream, 0, false},
+        {"images/font_words", true, 30, true, hex(0x5a3a6a), hex(0x3b2340), cream, 0, false, 0},
         // app names on the white promotion tabs
-        {"promo/promo_font", false, 28, true, hex(0x3a86ff), hex(0x2a4aa0), white, 0, false},
+        {"promo/promo_font", false, 28, true, hex(0x3a86ff), hex(0x2a4aa0), white, 0, false, 0},
     };
 }
 
@@ -76,8 +80,8 @@ BitmapFont render(const FontStyle& st) {
     cairo_font_extents_t fe;
     cairo_font_extents(m, &fe);
     const int pad = static_cast<int>(std::ceil(st.lineWidth / 2 + (st.shadow ? 3 : 0))) + 1;
-    const int ascent = static_cast<int>(std::ceil(fe.ascent));
-    const int lineHeight = static_cast<int>(std::ceil(fe.ascent + fe.descent));
+    const int ascent = static_cast<int>(std::ceil(fe.ascent)) + st.leading / 2;
+    const int lineHeight = static_cast<int>(std::ceil(fe.ascent + fe.descent)) + st.leading;
 
     std::vector<Glyph> glyphs;
     int x = kGlyphGap, y = kGlyphGap, rowH = 0;
