@@ -26,12 +26,14 @@ DeploymentSettings GameConfigure::builtInDeploymentSettings() {
     return settings;
 }
 
+// Not through the search paths: downloaded content and the writable folder
+// come first there, and a file of this name from either would change the
+// passwords and make every save unreadable.
 DeploymentSettings GameConfigure::loadDeploymentSettings() {
-    std::string path = qe::FileUtils::getInstance()->fullPathForFilename(kSettingsFile);
+    const std::string path = qe::FileUtils::getInstance()->getResourceRoot() + kSettingsFile;
     DeploymentSettings settings;
-    if (!path.empty() && load(path, settings)) return settings;
-    if (path.empty()) qe::logDebug("GameConfigure: %s not on the search paths; built-in settings used", kSettingsFile);
-    else qe::logDebug("GameConfigure: %s unusable; built-in settings used", path.c_str());
+    if (load(path, settings)) return settings;
+    qe::logDebug("GameConfigure: %s missing or unusable; built-in settings used", path.c_str());
     return builtInDeploymentSettings();
 }
 

@@ -13,7 +13,8 @@ class GameConfigure {
 public:
     // The data version of the save tree and the version part of the build string.
     static constexpr const char* kVersion = "1.3.8";
-    // Looked up on the search paths when the instance is created.
+    // Read from the resource root (the application's own resources) when the
+    // instance is created; never from a search path.
     static constexpr const char* kSettingsFile = "settings/deployment.json";
 
     // Created on first call: reads the settings file (or falls back to the
@@ -43,8 +44,8 @@ public:
     const std::string& getContentUpdateManifestUrl() const { return _contentUpdateManifestUrl; }
     const std::string& getSocialPageUrl() const { return _socialPageUrl; }
 
-    // The settings file found on the search paths, else the built-in
-    // settings (the reason is in the debug log).
+    // The settings file at the resource root, else the built-in settings
+    // (the reason is in the debug log).
     static DeploymentSettings loadDeploymentSettings();
     static DeploymentSettings builtInDeploymentSettings();
 

@@ -11,7 +11,7 @@ target_sources(quimbarra_game PRIVATE
 )
 
 # The deployment settings: embedded as the game's fallback, and copied into
-# the resource tree where start-up looks for them on the search paths.
+# the resource tree, at whose root start-up reads them.
 set(_settings ${CMAKE_SOURCE_DIR}/content/settings/deployment.json)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_settings})
 file(READ ${_settings} QB_DEPLOYMENT_JSON)

@@ -76,19 +76,41 @@ protected:
     }
     void TearDown() override {
         qe::setLogSink(nullptr);
+        qe::FileUtils::getInstance()->setSearchPaths({});
         qe::FileUtils::getInstance()->setResourceRoot("");
+    }
+    // The shipped settings with the video-ad game id's list replaced.
+    static std::string changedSettings(const std::string& list) {
+        std::string text = readFile(QB_TEST_FIXTURES "/../../content/settings/deployment.json");
+        size_t at = text.find("\"unityAdsGameId\"");
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) text.replace(at, text.find(']', at) - at + 1, "\"unityAdsGameId\": " + list);
+        return text;
     }
     fs::path root;
     std::string logged;
 };
 
-TEST_F(SettingsLookup, FileOnTheSearchPathsIsUsed) {
-    std::string text = readFile(QB_TEST_FIXTURES "/../../content/settings/deployment.json");
-    size_t at = text.find("\"unityAdsGameId\"");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, text.find(']', at) - at + 1, "\"unityAdsGameId\": [1, 2]");
-    writeFile(root / GameConfigure::kSettingsFile, text);
+TEST_F(SettingsLookup, FileAtTheResourceRootIsUsed) {
+    writeFile(root / GameConfigure::kSettingsFile, changedSettings("[1, 2]"));
     EXPECT_EQ(GameConfigure::loadDeploymentSettings().unityAdsGameId, (std::vector<int>{1, 2}));
+}
+
+// Downloaded content and the writable folder come first on the search paths:
+// a settings file there would change the passwords behind every save.
+TEST_F(SettingsLookup, FilesPlantedInTheWritableOrAnUpdateFolderChangeNothing) {
+    const fs::path writable = root / "writable";
+    const fs::path update = writable / "update";
+    for (const fs::path& folder : {writable, update})
+        writeFile(folder / GameConfigure::kSettingsFile, changedSettings("[1, 2]"));
+    qe::FileUtils::getInstance()->setSearchPaths({update.string(), writable.string(), "Resources"});
+    const DeploymentSettings builtIn = GameConfigure::builtInDeploymentSettings();
+    EXPECT_EQ(GameConfigure::loadDeploymentSettings().unityAdsGameId, builtIn.unityAdsGameId);
+    EXPECT_EQ(GameConfigure::loadDeploymentSettings().charset, builtIn.charset);
+
+    // With the application's own file in place, that one is read.
+    writeFile(root / GameConfigure::kSettingsFile, changedSettings("[3]"));
+    EXPECT_EQ(GameConfigure::loadDeploymentSettings().unityAdsGameId, (std::vector<int>{3}));
 }
 
 TEST_F(SettingsLookup, MissingOrBrokenFileFallsBackToTheBuiltInSettings) {
