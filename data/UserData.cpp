@@ -12,6 +12,7 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
+#include "engine/event/EventPayload.h"
 #include "engine/platform/FileUtils.h"
 #include "toolkit/DataTypeHelper.h"
 #include "toolkit/StringUtils.h"
@@ -339,8 +340,7 @@ unsigned UserData::getPlayerDiamonds() const {
 // after the dispatch.
 void UserData::changeDiamonds(int oldCount, Value newCount) {
     int reported = newCount.getType() == Type::UNSIGNED ? clampToInt(newCount.asUnsignedInt()) : newCount.asInt();
-    ValueMap payload{{KEY_D7, Value(oldCount)}, {KEY_D8, Value(reported)}};
-    dispatcher()->dispatchCustomEvent(EVENT_UPDATE_DIAMOND, &payload);
+    qe::dispatchMapEvent(dispatcher(), EVENT_UPDATE_DIAMOND, {{KEY_D7, Value(oldCount)}, {KEY_D8, Value(reported)}});
     _data[KEY_A6] = std::move(newCount);
     save();
 }
@@ -359,7 +359,7 @@ void UserData::registerEventUserDataChangeDiamond(qe::Node* node,
                                                   const std::function<void(qe::Node*, int, int)>& callback) {
     if (!node || !callback) return;
     auto* listener = qe::EventListenerCustom::create(EVENT_UPDATE_DIAMOND, [callback](qe::EventCustom* event) {
-        const auto* payload = static_cast<const ValueMap*>(event->getUserData());
+        const ValueMap* payload = qe::payloadMap(event);
         if (!payload) return;
         const Value* oldCount = find(*payload, KEY_D7);
         const Value* newCount = find(*payload, KEY_D8);

@@ -31,7 +31,7 @@ public:
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kCorruptSuffix = ".corrupt-";
 
-    // User data: ValueMap* {"d7": old count, "d8": new count} (integers).
+    // Payload: a map {"d7": old count, "d8": new count} (integers; qe::payloadMap reads it).
     static constexpr const char* EVENT_UPDATE_DIAMOND = "EVENT_CUSTOM_USERDATA_UPDATE_DIAMOND";
     // No user data.
     static constexpr const char* EVENT_UPDATE_CONTROL_LAYOUT = "EVENT_CUSTOM_USERDATA_UPDATE_CONTROL_LAYOUT";

@@ -3,7 +3,7 @@
 #include "app/GameConstants.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
-#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventPayload.h"
 
 #include <algorithm>
 #include <climits>
@@ -110,6 +110,5 @@ void LevelData::loadDataAtCheckLastPoint() {
 }
 
 void LevelData::dispatchEventUpdateValue(const std::string& eventName, int value) {
-    qe::ValueMap payload{{KEY_B2, qe::Value(value)}};
-    qe::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &payload);
+    qe::dispatchMapEvent(qe::Director::getInstance()->getEventDispatcher(), eventName, {{KEY_B2, qe::Value(value)}});
 }

@@ -2,8 +2,9 @@
 // The level being played: world and stage, coins, time, the hero's lives and
 // projectiles for this attempt, the world's decoration sheet, and the
 // snapshot of the last check point. Every change of a shown count is
-// announced through the global event dispatcher with a ValueMap* payload
-// {"b2": new value} (integer), valid during the dispatch only.
+// announced through the global event dispatcher with a map payload
+// {"b2": new value} (integer; qe::payloadMap reads it), valid during the
+// dispatch only.
 //
 // Main thread only.
 

@@ -11,6 +11,7 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
+#include "engine/event/EventPayload.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Label.h"
@@ -268,7 +269,7 @@ void HUDNode::registerEvents() {
 
 int HUDNode::valueOf(qe::EventCustom* event, bool& found) {
     found = false;
-    auto* payload = static_cast<qe::ValueMap*>(event->getUserData());
+    const qe::ValueMap* payload = qe::payloadMap(event);
     if (!payload) return 0;
     auto it = payload->find(KEY_B2);
     if (it == payload->end() || it->second.getType() != qe::Value::Type::INTEGER) return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // A named event between parts that do not know each other. The payload is
-// borrowed for the duration of the dispatch; the game passes a Value* or
-// ValueMap* there and documents which per event name.
+// borrowed for the duration of the dispatch; the game passes a Value* of
+// kind map there (EventPayload.h) or nothing.
 
 #include "engine/event/Event.h"
 

@@ -8,6 +8,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventPayload.h"
 #include "level/GameLayer.h"
 #include "tests/actors/ActorFixture.h"
 
@@ -164,7 +165,7 @@ protected:
         scene = runScene();
         qe::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             "EVENT_CUSTOM_GAME_PAUSE_STATUS", [this](qe::EventCustom* e) {
-                const auto* payload = static_cast<const qe::ValueMap*>(e->getUserData());
+                const qe::ValueMap* payload = qe::payloadMap(e);
                 ASSERT_NE(payload, nullptr);
                 pauses.push_back(payload->at(EVENT_KEY_PAUSED).asBool());
             });

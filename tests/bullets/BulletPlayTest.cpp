@@ -8,6 +8,7 @@
 #include "app/GameConstants.h"
 #include "data/UserData.h"
 #include "engine/event/EventDispatcher.h"
+#include "level/PauseStatusEvent.h"
 #include "map/TiledMap.h"
 #include "tests/bullets/BulletTargets.h"
 
@@ -130,15 +131,13 @@ TEST_F(BulletPlayTest, ThePauseEventHoldsABulletInFlight) {
     layer->onButtonFireTouched();
     Bullet* bullet = layer->getBullets().at(0);
     qe::EventDispatcher* events = qe::Director::getInstance()->getEventDispatcher();
-    qe::ValueMap pause{{EVENT_KEY_PAUSED, qe::Value(true)}};
-    events->dispatchCustomEvent(GameLayer::EVENT_GAME_PAUSE_STATUS, &pause);
+    dispatchPauseStatus(events, true);
     EXPECT_TRUE(bullet->paused);
     const qe::Vec2 heldAt = bullet->position;
     step(30);
     EXPECT_EQ(bullet->position, heldAt);
     EXPECT_TRUE(bullet->inFlight);
-    qe::ValueMap resume{{EVENT_KEY_PAUSED, qe::Value(false)}};
-    events->dispatchCustomEvent(GameLayer::EVENT_GAME_PAUSE_STATUS, &resume);
+    dispatchPauseStatus(events, false);
     EXPECT_FALSE(bullet->paused);
     step(1);
     EXPECT_GT(bullet->position.x, heldAt.x);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventPayload.h"
 #include "toolkit/TimerHelper.h"
 
 #include <gtest/gtest.h>
@@ -388,8 +389,9 @@ TEST_F(UserDataTest, GemListenersGetOldAndNewWhileTheGetterStillReturnsTheOldCou
     std::vector<Heard> heard;
     qe::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         UserData::EVENT_UPDATE_DIAMOND, [&](qe::EventCustom* e) {
-            const auto& payload = *static_cast<const ValueMap*>(e->getUserData());
-            heard.push_back({payload.at("d7").asInt(), payload.at("d8").asInt(), user()->getPlayerDiamonds()});
+            const ValueMap* payload = qe::payloadMap(e);
+            ASSERT_NE(payload, nullptr);
+            heard.push_back({payload->at("d7").asInt(), payload->at("d8").asInt(), user()->getPlayerDiamonds()});
         });
 
     user()->setPlayerDiamond(250);

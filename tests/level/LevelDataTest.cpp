@@ -3,6 +3,7 @@
 #include "app/GameConstants.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventPayload.h"
 #include "tests/data/SaveFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
         for (const char* name : {LevelData::EVENT_UPDATE_PLAYER_COIN, LevelData::EVENT_UPDATE_PLAYER_BULLET,
                                  LevelData::EVENT_UPDATE_PLAYER_LIFE, LevelData::EVENT_UPDATE_LEVEL_TIME}) {
             qe::Director::getInstance()->getEventDispatcher()->addCustomEventListener(name, [this](qe::EventCustom* e) {
-                const auto* payload = static_cast<const qe::ValueMap*>(e->getUserData());
+                const qe::ValueMap* payload = qe::payloadMap(e);
                 ASSERT_NE(payload, nullptr);
                 ASSERT_EQ(payload->size(), 1u);
                 ASSERT_EQ(payload->at(KEY_B2).getType(), Value::Type::INTEGER);

@@ -226,10 +226,23 @@ TEST_F(HudTest, FollowsTheLevelStatesCountEvents) {
     level->dispatchEventUpdateValue(LevelData::EVENT_UPDATE_LEVEL_TIME, 75);
     EXPECT_FLOAT_EQ(hud->timeLeft, 75.f);
     EXPECT_EQ(hud->getTimeLabel()->getString(), "01:15");
-    qe::ValueMap notAnInteger{{"b2", qe::Value("9")}};
-    qe::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(LevelData::EVENT_UPDATE_PLAYER_BULLET,
-                                                                           &notAnInteger);
-    EXPECT_EQ(hud->getBulletLabel()->getString(), "x" + std::to_string(level->bullets));
+}
+
+// Only a map holding an integer "b2" changes a counter.
+TEST_F(HudTest, CountEventsWithoutAnIntegerInAMapChangeNothing) {
+    LevelData* level = LevelData::getInstance();
+    const std::string shown = hud->getBulletLabel()->getString();
+    qe::Value notAnInteger(qe::ValueMap{{"b2", qe::Value("9")}});
+    qe::Value notAMap(9);
+    qe::Value listOfTheMap(qe::ValueVector{qe::Value(qe::ValueMap{{"b2", qe::Value(9)}})});
+    qe::Value noKind;
+    for (qe::Value* payload : {&notAnInteger, &notAMap, &listOfTheMap, &noKind, static_cast<qe::Value*>(nullptr)}) {
+        qe::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(LevelData::EVENT_UPDATE_PLAYER_BULLET,
+                                                                               payload);
+        EXPECT_EQ(hud->getBulletLabel()->getString(), shown);
+    }
+    EXPECT_EQ(shown, "x" + std::to_string(level->bullets));
+    EXPECT_EQ(hud->getBulletIcon()->getActionByTag(HUDNode::kPulseActionTag), nullptr);
 }
 
 // Pulses in a row end where they began: a running one is finished first.

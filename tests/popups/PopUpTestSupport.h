@@ -10,6 +10,7 @@
 #include "data/UserData.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventPayload.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/EngineServices.h"
 #include "toolkit/SoundManager.h"
@@ -41,7 +42,7 @@ protected:
     void listenToPauses() {
         qe::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             GameLayer::EVENT_GAME_PAUSE_STATUS, [this](qe::EventCustom* e) {
-                const auto* payload = static_cast<const qe::ValueMap*>(e->getUserData());
+                const qe::ValueMap* payload = qe::payloadMap(e);
                 ASSERT_NE(payload, nullptr);
                 ASSERT_EQ(payload->size(), 1u);
                 pauses.push_back(payload->at(EVENT_KEY_PAUSED).asBool());

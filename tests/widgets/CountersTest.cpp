@@ -96,11 +96,13 @@ TEST_F(CounterTest, ThreeGemChangesInOneFrameEndOnTheLast) {
     EXPECT_EQ(shown(), 50);
 }
 
-TEST_F(CounterTest, AChangeEventWithoutBothCountsIsIgnored) {
+TEST_F(CounterTest, AChangeEventWithoutBothCountsInAMapIsIgnored) {
     label->registerUserDataChangedDiamond();
-    qe::ValueMap onlyOld{{"d7", qe::Value(5)}};
-    scene->getEventDispatcher()->dispatchCustomEvent(UserData::EVENT_UPDATE_DIAMOND, &onlyOld);
-    scene->getEventDispatcher()->dispatchCustomEvent(UserData::EVENT_UPDATE_DIAMOND, nullptr);
+    qe::Value onlyOld(qe::ValueMap{{"d7", qe::Value(5)}});
+    qe::Value notAMap(5);
+    qe::Value listOfTheMap(qe::ValueVector{qe::Value(qe::ValueMap{{"d7", qe::Value(5)}, {"d8", qe::Value(9)}})});
+    for (qe::Value* payload : {&onlyOld, &notAMap, &listOfTheMap, static_cast<qe::Value*>(nullptr)})
+        scene->getEventDispatcher()->dispatchCustomEvent(UserData::EVENT_UPDATE_DIAMOND, payload);
     EXPECT_EQ(label->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(label->getString(), "0");
 }
