@@ -438,7 +438,8 @@ unsigned UserData::upgradeLevel(const char* recordKey) const {
 void UserData::upgrade(const char* recordKey, const char* valueKey, const unsigned* table, unsigned levelCount,
                        bool save) {
     unsigned level = upgradeLevel(recordKey);
-    if (level + 1 >= levelCount) return;
+    // Not level + 1: a level of UINT_MAX from a hand-edited file would wrap to 0.
+    if (levelCount == 0 || level >= levelCount - 1) return;
     Value* upgrades = find(_data, KEY_C5);
     if (!isKind(upgrades, Type::MAP) || upgrades->asValueMap().empty()) return;
     Value* record = find(upgrades->asValueMap(), recordKey);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -368,6 +369,38 @@ INSTANTIATE_TEST_SUITE_P(
                     &UserData::playerJumpHighForCurrentLevel, &UserData::isJumpHighUpgradedMaxLevel, 4,
                     {5000, 10000, 15000, 20000}}),
     caseName<UpgradeKind>);
+
+struct StoredLevel {
+    const char* name;
+    Value stored;  // "c7" of the projectile record, as a hand-edited file may hold it
+    unsigned after;  // the level after one upgrade
+};
+void PrintTo(const StoredLevel& c, std::ostream* os) { *os << c.name; }
+
+class UpgradeFromStoredLevel : public SaveTest, public ::testing::WithParamInterface<StoredLevel> {};
+
+TEST_P(UpgradeFromStoredLevel, NeverWrapsAndNeverPassesTheTop) {
+    ValueMap tree = freshTree();
+    entry(entry(tree, "c5"), "d1")["c7"] = GetParam().stored;
+    clearDirectory();
+    writeSaveFiles(tree);
+    UserData::reloadForTesting();
+    user()->upgradeBoomerangLevel(true);
+    EXPECT_EQ(user()->bulletUpgradedLevel(), GetParam().after);
+    UserData::reloadForTesting();
+    EXPECT_EQ(user()->bulletUpgradedLevel(), GetParam().after) << "as saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(UserData, UpgradeFromStoredLevel,
+                         ::testing::Values(StoredLevel{"UnsignedMax", Value(UINT_MAX), UINT_MAX},
+                                           StoredLevel{"UnsignedMaxLessOne", Value(UINT_MAX - 1), UINT_MAX - 1},
+                                           StoredLevel{"JustOverIntMax", Value(2147483648u), 2147483648u},
+                                           StoredLevel{"IntMax", Value(INT_MAX), static_cast<unsigned>(INT_MAX)},
+                                           StoredLevel{"OneAboveTheTop", Value(5u), 5},
+                                           StoredLevel{"TheTop", Value(4u), 4},
+                                           StoredLevel{"BelowTheTop", Value(3u), 4},
+                                           StoredLevel{"NegativeReadsAsZero", Value(-1), 1}),
+                         caseName<StoredLevel>);
 
 TEST_F(UserDataTest, UpgradeCostsFollowTheValuesInEachTable) {
     EXPECT_EQ(UserData::BOOMERANG_UPGRADE_TABLE[5 + 4], 6000u);
