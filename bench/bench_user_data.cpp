@@ -13,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -67,6 +69,32 @@ void BM_UserDataSerialise(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(JsonValueCodec::getStringFromValueMap(user->getData()));
 }
 BENCHMARK(BM_UserDataSerialise)->Unit(benchmark::kMicrosecond);
+
+// Start-up over four save files of 100 MB each (sparse, so the bench costs
+// no disk): none is read, all four are kept aside, progress starts anew.
+// Budget: under 10 ms and no memory for their contents (reading them took
+// 2.9 s and 390 MB).
+void BM_UserDataLoadOversizedSaves(benchmark::State& state) {
+    constexpr std::uintmax_t kHundredMegabytes = 100u * 1024 * 1024;
+    const std::filesystem::path dir = std::filesystem::path(saveDirectory()) / "oversized";
+    qe::FileUtils::getInstance()->setWritablePath(dir.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (std::string name : {UserData::kLegacyFileName, UserData::kSecondFileName}) {
+            for (const std::string& path : {name, name + UserData::kBackupSuffix}) {
+                std::ofstream(dir / path, std::ios::binary).put('x');
+                std::filesystem::resize_file(dir / path, kHundredMegabytes);
+            }
+        }
+        state.ResumeTiming();
+        UserData::reloadForTesting();
+        benchmark::DoNotOptimize(UserData::getInstance()->getPlayerDiamonds());
+    }
+    qe::FileUtils::getInstance()->setWritablePath(saveDirectory());
+}
+BENCHMARK(BM_UserDataLoadOversizedSaves)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,9 +20,12 @@
 
 #include <mbedtls/platform_util.h>
 
+#include <algorithm>
 #include <climits>
-#include <functional>
 #include <cstdio>
+#include <functional>
+#include <vector>
+
 #include <sys/stat.h>
 
 using qe::Value;
@@ -56,6 +59,16 @@ const UpgradeRecord kUpgradeRecords[] = {
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Judged before reading: a huge file would cost its whole size in time and
+// memory before the parser could refuse it.
+bool isOversized(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_size <= static_cast<off_t>(UserData::kMaxSaveFileBytes)) return false;
+    qe::logDebug("UserData: %s holds %lld bytes, more than the %zu a save may hold; not read", path.c_str(),
+                 static_cast<long long>(st.st_size), UserData::kMaxSaveFileBytes);
+    return true;
 }
 
 void wipe(std::string& secret) {
@@ -120,18 +133,42 @@ SavePaths savePaths() {
 
 std::string backupOf(const std::string& path) { return path + UserData::kBackupSuffix; }
 
-// Moves the file to the first free "<path>.corrupt-N".
+std::string corruptName(const std::string& path, unsigned long long n) {
+    return path + UserData::kCorruptSuffix + std::to_string(n);
+}
+
+// The N of every "<path>.corrupt-N" beside the file.
+std::vector<unsigned long long> corruptNumbers(const std::string& path) {
+    constexpr size_t kMaxDigits = 18;  // far from overflowing N + 1
+    const std::string prefix = path + UserData::kCorruptSuffix;
+    std::vector<unsigned long long> numbers;
+    for (const std::string& entry : qe::FileUtils::getInstance()->listFiles(path.substr(0, path.rfind('/') + 1))) {
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = entry.substr(prefix.size());
+        if (digits.empty() || digits.size() > kMaxDigits ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        numbers.push_back(std::stoull(digits));
+    }
+    return numbers;
+}
+
+// Moves the file to "<path>.corrupt-N", N one above the newest kept so far,
+// and drops all but the newest UserData::kKeptCorruptFiles.
 void keepAside(const std::string& path) {
     if (!isRegularFile(path)) return;
-    for (int n = 1; n < INT_MAX; ++n) {
-        std::string target = path + UserData::kCorruptSuffix + std::to_string(n);
-        if (isRegularFile(target)) continue;
-        if (qe::FileUtils::getInstance()->renameFile(path, target))
-            qe::logDebug("UserData: %s kept as %s", path.c_str(), target.c_str());
-        else
-            qe::logDebug("UserData: %s could not be kept aside", path.c_str());
+    auto* files = qe::FileUtils::getInstance();
+    const std::vector<unsigned long long> kept = corruptNumbers(path);
+    unsigned long long next = 1;
+    for (unsigned long long n : kept) next = std::max(next, n + 1);
+    const std::string target = corruptName(path, next);
+    if (!files->renameFile(path, target)) {
+        qe::logDebug("UserData: %s could not be kept aside", path.c_str());
         return;
     }
+    qe::logDebug("UserData: %s kept as %s", path.c_str(), target.c_str());
+    for (unsigned long long n : kept)
+        if (n + UserData::kKeptCorruptFiles <= next) files->removeFile(corruptName(path, n));
 }
 
 // Puts the new file in place through `write` (itself atomic). The old copy
@@ -164,12 +201,14 @@ bool parseTree(const std::string& text, const std::string& path, ValueMap& out) 
 
 // The second file through the hooked read, which unmasks it.
 bool readSecondFile(const std::string& path, ValueMap& out) {
+    if (isOversized(path)) return false;
     qe::Data bytes = qe::FileUtils::getInstance()->getDataFromFile(path);
     return parseTree(bytes.isNull() ? std::string() : bytes.toString(), path, out);
 }
 
 // Its backup is registered under no name: read raw, unmask as the second file.
 bool readSecondBackup(const std::string& path, ValueMap& out) {
+    if (isOversized(path)) return false;
     std::string raw = qe::FileUtils::getInstance()->getStringFromFile(path);
     if (raw.empty()) return parseTree(raw, path, out);
     qe::Data bytes(raw.data(), raw.size());
@@ -182,6 +221,7 @@ bool readLegacyFile(const std::string& path, const std::string& password, ValueM
         qe::logDebug("UserData: no user-data password configured; %s not read", path.c_str());
         return false;
     }
+    if (isOversized(path)) return false;
     std::string text = Cryptor::decryptAES128FromFile(password.c_str(), path.c_str());
     bool ok = parseTree(text, path, out);
     wipe(text);
@@ -242,6 +282,9 @@ bool UserData::loadSaveFiles() {
     if (!loaded) {
         loaded = readLegacyFile(paths.legacy, password, tree);
         g_unreadable.legacy = !loaded && isRegularFile(paths.legacy);
+    } else {
+        // Not read now, but one too large to read must not become the backup.
+        g_unreadable.legacy = isOversized(paths.legacy);
     }
     if (!loaded) loaded = readSecondBackup(backupOf(paths.second), tree);
     if (!loaded) loaded = readLegacyFile(backupOf(paths.legacy), password, tree);

@@ -8,7 +8,9 @@
 // Writes never leave a half-written file: each file is replaced atomically
 // and its previous copy is kept as "<name>.bak". Loading tries the second
 // file, the legacy file, then their backups; when none reads, the files
-// found are kept as "<name>.corrupt-N" and progress starts anew.
+// found are kept as "<name>.corrupt-N" (the newest three of each name) and
+// progress starts anew. A file over kMaxSaveFileBytes counts as unreadable
+// and is not read at all.
 //
 // Main thread only. Readers check the kind of the entry they read and fall
 // back to a default; setters leave the tree alone when the entry is missing
@@ -16,6 +18,7 @@
 
 #include "engine/base/Value.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -30,6 +33,10 @@ public:
     static constexpr const char* kSecondFileName = "quimbarra_usrdata_v2.dat";
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kCorruptSuffix = ".corrupt-";
+    // How many "<name>.corrupt-N" files are kept per name: the newest.
+    static constexpr unsigned kKeptCorruptFiles = 3;
+    // A save file larger than this is unreadable (a real save is a few KiB).
+    static constexpr size_t kMaxSaveFileBytes = 1024 * 1024;
 
     // Payload: a map {"d7": old count, "d8": new count} (integers; qe::payloadMap reads it).
     static constexpr const char* EVENT_UPDATE_DIAMOND = "EVENT_CUSTOM_USERDATA_UPDATE_DIAMOND";

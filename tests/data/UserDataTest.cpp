@@ -198,6 +198,97 @@ TEST_F(UserDataTest, RegressionSaveStoppedAfterTheLegacyFileBecameItsBackupIsNot
     EXPECT_EQ(user()->getPlayerDiamonds(), 444u);
 }
 
+// --- Oversized files and kept-aside copies -----------------------------------------------------
+
+// The tree's JSON text followed by spaces, `bytes` long (as it is when shorter).
+std::string paddedText(const ValueMap& tree, size_t bytes) {
+    std::string text = JsonValueCodec::getStringFromValueMap(tree);
+    if (text.size() < bytes) text.append(bytes - text.size(), ' ');
+    return text;
+}
+
+constexpr size_t kLimit = UserData::kMaxSaveFileBytes;
+
+struct SizeCase {
+    const char* name;
+    size_t secondBytes;  // the second file's text (gems 777); 0: as the game writes it
+    size_t legacyBytes;  // the legacy file's plain text (gems 321)
+    unsigned gems;
+    bool secondRead;  // through the hooked read
+    bool secondKeptAside;
+    bool legacyKeptAside;
+};
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class OversizedSave : public SaveTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(OversizedSave, IsRefusedWithoutReadingAndKeptAsideAtTheNextSave) {
+    const SizeCase& c = GetParam();
+    ValueMap tree = freshTree();
+    clearDirectory();
+    tree["a6"] = Value(321u);
+    ASSERT_TRUE(Cryptor::encryptAES128ToFile(userPassword().c_str(), paddedText(tree, c.legacyBytes).c_str(),
+                                             legacyPath().c_str()));
+    tree["a6"] = Value(777u);
+    writeFile(secondPath(), masked(paddedText(tree, c.secondBytes)));
+    bool secondRead = false;
+    qe::FileUtils::getInstance()->setDataReadHook([&](const std::string& name, qe::Data& data) {
+        secondRead = secondRead || name == secondPath().string();
+        FilePasswordManager::getInstance()->handleDecryptData(name.c_str(), &data);
+    });
+
+    UserData::reloadForTesting();
+    EXPECT_EQ(user()->getPlayerDiamonds(), c.gems);
+    EXPECT_EQ(secondRead, c.secondRead);
+    ASSERT_TRUE(user()->save());
+    EXPECT_EQ(fs::exists(corrupt(secondPath(), 1)), c.secondKeptAside);
+    EXPECT_EQ(fs::exists(corrupt(legacyPath(), 1)), c.legacyKeptAside);
+    for (const fs::path& kept : {backup(legacyPath()), backup(secondPath())})
+        if (fs::exists(kept)) {
+            EXPECT_LE(fs::file_size(kept), kLimit) << kept;
+        }
+    UserData::reloadForTesting();
+    EXPECT_EQ(user()->getPlayerDiamonds(), c.gems);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserData, OversizedSave,
+                         ::testing::Values(SizeCase{"SecondAtTheLimit", kLimit, 0, 777, true, false, false},
+                                           SizeCase{"SecondOverTheLimit", kLimit + 1, 0, 321, false, true, false},
+                                           SizeCase{"LegacyOverTheLimitBesideAGoodSecond", 0, kLimit + 1, 777, true,
+                                                    false, true},
+                                           SizeCase{"BothOverTheLimit", kLimit + 1, kLimit + 1, 100, false, true,
+                                                    true}),
+                         caseName<SizeCase>);
+
+// The N of the second file's "<name>.corrupt-N" entries (any text after the suffix).
+std::set<std::string> corruptSuffixes(const fs::path& dir) {
+    const std::string prefix = std::string(UserData::kSecondFileName) + UserData::kCorruptSuffix;
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) found.insert(name.substr(prefix.size()));
+    }
+    return found;
+}
+
+TEST_F(UserDataTest, OnlyTheThreeNewestKeptAsideCopiesOfAFileStay) {
+    freshTree();
+    clearDirectory();
+    for (const char* n : {"2", "9", "x", "1.txt"}) writeFile(secondPath().string() + UserData::kCorruptSuffix + n, n);
+    std::vector<std::set<std::string>> after;
+    for (int round = 0; round < 3; ++round) {
+        for (const fs::path& p : {legacyPath(), backup(legacyPath()), backup(secondPath())}) fs::remove(p);
+        writeFile(secondPath(), "garbage");
+        UserData::reloadForTesting();  // no save to read: the second file is kept aside
+        after.push_back(corruptSuffixes(dir));
+    }
+    // Numbered on from the newest; names that are not ours stay.
+    EXPECT_EQ(after, (std::vector<std::set<std::string>>{{"9", "10", "x", "1.txt"},
+                                                          {"9", "10", "11", "x", "1.txt"},
+                                                          {"10", "11", "12", "x", "1.txt"}}));
+    EXPECT_EQ(readFile(corrupt(secondPath(), 12)), "garbage");
+}
+
 // --- Interrupted saves -----------------------------------------------------------------------
 
 enum class Step { Open, Write, Flush, Close, Rename, SyncDirectory };
