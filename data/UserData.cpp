@@ -21,12 +21,15 @@
 #include <mbedtls/platform_util.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using qe::Value;
 using qe::ValueMap;
@@ -228,6 +231,23 @@ bool readLegacyFile(const std::string& path, const std::string& password, ValueM
     return ok;
 }
 
+UserData::SaveFailureHook& saveFailureHook() {
+    static UserData::SaveFailureHook hook;
+    return hook;
+}
+
+// Names the files and, where the folder itself refuses writes, why.
+std::string saveFailureMessage(const std::string& names) {
+    const std::string folder = qe::FileUtils::getInstance()->getWritablePath();
+    std::string reason = "the write did not complete";
+    if (::access(folder.c_str(), W_OK) != 0) {
+        const int cause = errno;
+        reason = "the folder " + folder + ": " + std::strerror(cause);
+    }
+    return "cannot save progress to " + names + " (" + reason +
+           "); an earlier save is left as it was, and the next save tries again";
+}
+
 // Which files a load found unreadable: their next save keeps them aside.
 struct Unreadable {
     bool legacy = false;
@@ -259,8 +279,11 @@ void UserData::reloadForTesting() {
 
 UserData::~UserData() = default;
 
+void UserData::setSaveFailureHook(SaveFailureHook hook) { saveFailureHook() = std::move(hook); }
+
 bool UserData::init() {
     _data.clear();
+    _saveFailing = false;
     g_unreadable = Unreadable();
     if (!loadSaveFiles()) firstInitUserData();
     _initialised = true;
@@ -368,8 +391,26 @@ bool UserData::save() {
         return qe::FileUtils::getInstance()->writeDataToFile(masked, paths.second);
     });
     if (secondOk) g_unreadable.second = false;
-    if (!legacyOk || !secondOk) qe::logDebug("UserData: save incomplete (legacy %d, second %d)", legacyOk, secondOk);
-    return legacyOk && secondOk;
+    std::vector<std::string> failed;
+    if (!legacyOk) failed.push_back(paths.legacy);
+    if (!secondOk) failed.push_back(paths.second);
+    reportSave(failed);
+    return failed.empty();
+}
+
+// Once per run of failed saves: the player learns that progress is not being
+// kept, without a line for every coin. Each later save tries again anyway.
+void UserData::reportSave(const std::vector<std::string>& failedPaths) {
+    if (failedPaths.empty()) {
+        _saveFailing = false;
+        return;
+    }
+    std::string names;
+    for (const std::string& path : failedPaths) names += (names.empty() ? "" : " and ") + path;
+    qe::logDebug("UserData: save incomplete: %s", names.c_str());
+    if (_saveFailing) return;
+    _saveFailing = true;
+    if (saveFailureHook()) saveFailureHook()(saveFailureMessage(names));
 }
 
 // --- Gems --------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qe {
 class Node;
@@ -66,6 +67,13 @@ public:
     // Writes both files from the tree; false when either write failed (the
     // old copy of that file is then still in place).
     bool save();
+
+    // Called with one line naming the files and the cause when a save fails
+    // after the last one succeeded (or at the first save): once per run of
+    // failures. The game itself never reports; the desktop program prints
+    // it. Empty for none.
+    using SaveFailureHook = std::function<void(const std::string& message)>;
+    static void setSaveFailureHook(SaveFailureHook hook);
 
     // The whole tree, for diagnostics and tests.
     const qe::ValueMap& getData() const { return _data; }
@@ -191,6 +199,7 @@ private:
     void firstInitUserData();
     void repairEntries();
     void upgradeDataVersion();
+    void reportSave(const std::vector<std::string>& failedPaths);
     void changeDiamonds(int oldCount, qe::Value newCount);
     unsigned upgradeLevel(const char* record) const;
     void upgrade(const char* record, const char* valueKey, const unsigned* table, unsigned levelCount, bool save);
@@ -199,4 +208,6 @@ private:
 
     qe::ValueMap _data;
     bool _initialised = false;
+    // The last save failed: the hook has been told.
+    bool _saveFailing = false;
 };

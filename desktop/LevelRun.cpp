@@ -2,10 +2,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/SplashScene.h"
+#include "data/UserData.h"
 #include "engine/platform/EngineServices.h"
 #include "engine/platform/FileUtils.h"
 #include "level/GameLayer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -39,6 +41,8 @@ void prepareGame(const std::string& assetsDir, const std::string& dataDir, bool 
     // Before the application object exists: its configuration is read from the resources.
     files->setResourceRoot(assetsDir);
     if (!dataDir.empty()) files->setWritablePath(dataDir);
+    UserData::setSaveFailureHook(
+        [](const std::string& message) { std::fprintf(stderr, "quimbarra: %s\n", message.c_str()); });
     qe::installEngineServices();
 }
 

@@ -20,8 +20,9 @@ class AppDelegate;
 namespace desktop {
 
 // Before anything else of the game, once per process: where the resources
-// are, where the saves go (the default folder when empty), and the engine's
-// services. Headless, the audio runs on SDL's dummy driver.
+// are, where the saves go (the default folder when empty; a save that fails
+// is told on standard error), and the engine's services. Headless, the
+// audio runs on SDL's dummy driver.
 void prepareGame(const std::string& assetsDir, const std::string& dataDir, bool headless);
 // Empties the save folder (making it when missing): false when it cannot.
 bool freshSaveFolder(const std::string& dataDir);

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -372,6 +374,80 @@ INSTANTIATE_TEST_SUITE_P(UserData, InterruptedSave,
                                            InterruptCase{"SecondRename", Step::Rename, 2},
                                            InterruptCase{"SecondSyncDirectory", Step::SyncDirectory, 2}),
                          caseName<InterruptCase>);
+
+// --- Failed saves -------------------------------------------------------------------------------
+
+// Takes no byte, as a full disk does.
+class FullDiskWriter : public qe::FileWriter {
+public:
+    bool write(int, const void*, size_t) override { return false; }
+};
+
+enum class Blocker { FolderUnderAFile, FullDisk };
+
+struct FailedSaveCase {
+    const char* name;
+    Blocker blocker;
+    std::string cause;  // in the message
+};
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSaves : public SaveTest, public ::testing::WithParamInterface<FailedSaveCase> {
+protected:
+    void TearDown() override {
+        UserData::setSaveFailureHook(nullptr);
+        SaveTest::TearDown();
+    }
+    // Where the saves go while blocked.
+    fs::path blockedFolder() const {
+        return GetParam().blocker == Blocker::FullDisk ? dir : dir / "a file" / "saves";
+    }
+    void block() const {
+        if (GetParam().blocker == Blocker::FullDisk) {
+            qe::FileUtils::getInstance()->setFileWriter(std::make_shared<FullDiskWriter>());
+        } else {
+            writeFile(dir / "a file", "");
+            qe::FileUtils::getInstance()->setWritablePath(blockedFolder().string());
+        }
+    }
+    void unblock() const {
+        qe::FileUtils::getInstance()->setFileWriter(nullptr);
+        qe::FileUtils::getInstance()->setWritablePath(dir.string());
+    }
+};
+
+TEST_P(FailedSaves, AreToldOncePerRunOfFailuresAndTriedAgainAtEachSave) {
+    std::vector<std::string> told;
+    UserData::setSaveFailureHook([&](const std::string& message) { told.push_back(message); });
+    UserData::reloadForTesting();
+    ASSERT_TRUE(told.empty());
+
+    block();
+    EXPECT_FALSE(user()->save());
+    user()->setPlayerDiamond(200);
+    user()->setStageStar(1, 2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find((blockedFolder() / UserData::kLegacyFileName).string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find((blockedFolder() / UserData::kSecondFileName).string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(GetParam().cause), std::string::npos) << told[0];
+
+    unblock();
+    EXPECT_EQ(legacyTree().asValueMap().at("a6").asInt(), 100) << "the old save is intact";
+    user()->addDiamond(1);
+    EXPECT_EQ(told.size(), 1u) << "a save that works says nothing";
+    EXPECT_EQ(legacyTree().asValueMap().at("a6").asInt(), 201);
+    EXPECT_EQ(secondTree(secondPath()).asValueMap().at("a7").asValueMap().at("1").asValueMap().at("a9").asInt(), 2);
+
+    block();
+    user()->addDiamond(1);
+    EXPECT_EQ(told.size(), 2u) << "a new run of failures is told again";
+}
+
+INSTANTIATE_TEST_SUITE_P(UserData, FailedSaves,
+                         ::testing::Values(FailedSaveCase{"FolderUnderAFile", Blocker::FolderUnderAFile,
+                                                          std::strerror(ENOTDIR)},
+                                           FailedSaveCase{"FullDisk", Blocker::FullDisk, "did not complete"}),
+                         caseName<FailedSaveCase>);
 
 // --- Data version ------------------------------------------------------------------------------
 
