@@ -14,6 +14,7 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
+#include "engine/event/EventPayload.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Label.h"
@@ -414,11 +415,10 @@ void MapTopUI::onEventCustomFired(qe::EventCustom* event) {
     // While the gem shop is open over the map it credits the video itself;
     // that check, and the analytics logs of a finished or skipped video,
     // join here with the gem shop and the analytics helper.
-    const auto* payload = event ? static_cast<const qe::Value*>(event->getUserData()) : nullptr;
-    if (!payload || payload->getType() != qe::Value::Type::MAP) return;
-    const qe::ValueMap& fields = payload->asValueMap();
-    auto it = fields.find(kIsCompletedKey);
-    const bool completed = it != fields.end() && it->second.getType() == qe::Value::Type::BOOLEAN && it->second.asBool();
+    const qe::ValueMap* fields = qe::payloadMap(event);
+    if (!fields) return;
+    auto it = fields->find(kIsCompletedKey);
+    const bool completed = it != fields->end() && it->second.getType() == qe::Value::Type::BOOLEAN && it->second.asBool();
     if (completed) EffectGiftRewarded::show(kVideoGems);
 }
 
