@@ -61,9 +61,10 @@ bool syncParentOf(const std::string& path) {
 }
 
 // Swaps two names of one file system at once; false where the system or
-// the file system cannot.
+// the file system cannot. Not on Android: older releases' system-call
+// filter ends the app on a call it does not know, instead of failing it.
 bool exchangeNames(const std::string& a, const std::string& b) {
-#if defined(SYS_renameat2)
+#if defined(SYS_renameat2) && !defined(__ANDROID__)
     constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE
     return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), kRenameExchange) == 0;
 #else
@@ -180,7 +181,7 @@ bool writeStorageFile(int root, const std::string& relative, const std::string& 
 bool syncFolder(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 bool switchStorageFolders(const std::string& current, const std::string& next, const std::string& old,
-                          std::string& error) {
+                          std::string& error, bool exchange) {
     std::error_code ec;
     if (isMissing(current)) {
         if (::rename(next.c_str(), current.c_str()) != 0) {
@@ -190,12 +191,12 @@ bool switchStorageFolders(const std::string& current, const std::string& next, c
         syncParentOf(current);
         return true;
     }
-    if (exchangeNames(next, current)) {
+    if (exchange && exchangeNames(next, current)) {
         syncParentOf(current);
         fs::remove_all(next, ec);
         return true;
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (exchange && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         error = "cannot exchange " + next + " and " + current + ": " + reason();
         return false;
     }

@@ -80,9 +80,9 @@ bool syncFolder(int fd);
 // parent folder) as one step where the system can exchange two names, and
 // removes what `current` held. Without that exchange, `current` is first
 // moved to `old`: a crash between the two renames leaves no `current`,
-// which recoverStorageFolders mends.
+// which recoverStorageFolders mends. `exchange` false takes that way always.
 bool switchStorageFolders(const std::string& current, const std::string& next, const std::string& old,
-                          std::string& error);
+                          std::string& error, bool exchange = true);
 
 // After a crash: when `current` is missing, `next` takes its place if
 // `complete(next)`, else `old` comes back. Then `next` and `old` go.

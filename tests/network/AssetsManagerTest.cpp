@@ -2,6 +2,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/network/AssetsManager.h"
 #include "engine/network/Sha256.h"
+#include "engine/network/StorageFiles.h"
 #include "tests/network/LoopbackServer.h"
 #include "tests/support/TestFiles.h"
 
@@ -570,6 +571,65 @@ TEST_F(AssetsManagerTest, AFileLongerThanAnnouncedIsCutOff) {
     const std::string error = failedOneFileUpdate("big.bin", Asset{Sha256::ofString(body), 4}, body);
     EXPECT_NE(error.find("larger than 4 bytes"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(storage / "big.bin"));
+}
+
+TEST(StorageFilesTest, SwitchingPutsTheNewFolderInPlaceAndRemovesTheOld) {
+    const fs::path dir = fs::path(QB_TEST_OUTPUT) / "assets" / "switch";
+    const std::string current = (dir / "update").string(), next = current + ".next", old = current + ".old";
+    for (bool exchange : {true, false}) {
+        for (bool hadCurrent : {true, false}) {
+            SCOPED_TRACE(std::string(exchange ? "exchange" : "move aside") + (hadCurrent ? "" : ", no folder yet"));
+            fs::remove_all(dir);
+            if (hadCurrent) writeFile(fs::path(current) / "a.txt", "old");
+            writeFile(fs::path(next) / "a.txt", "new");
+            writeFile(fs::path(next) / "sub" / "b.txt", "new b");
+            std::string error;
+            ASSERT_TRUE(switchStorageFolders(current, next, old, error, exchange)) << error;
+            EXPECT_EQ(readFile(fs::path(current) / "a.txt"), "new");
+            EXPECT_EQ(readFile(fs::path(current) / "sub" / "b.txt"), "new b");
+            EXPECT_FALSE(fs::exists(next));
+            EXPECT_FALSE(fs::exists(old));
+        }
+    }
+}
+
+TEST(StorageFilesTest, WritingAndReadingRefuseLinksOnTheWay) {
+    const fs::path dir = fs::path(QB_TEST_OUTPUT) / "assets" / "links";
+    fs::remove_all(dir);
+    writeFile(dir / "outside" / "x.txt", "outside");
+    writeFile(dir / "root" / "real" / "x.txt", "inside");
+    fs::create_symlink(dir / "outside", dir / "root" / "linked");
+    fs::create_symlink(dir / "outside" / "x.txt", dir / "root" / "x.txt");
+    fs::create_symlink(dir / "outside" / "x.txt", dir / "root" / "real" / "y.txt.part");
+    UniqueFd root = openStorageFolder((dir / "root").string(), false);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(openStorageFolder((dir / "root" / "linked").string(), false));
+
+    struct Case { const char* relative; StorageRead read; bool writes; };
+    const Case cases[] = {
+        {"real/x.txt", StorageRead::Read, true},
+        {"nothing.txt", StorageRead::Missing, true},
+        {"none/x.txt", StorageRead::Missing, true},
+        {"linked/x.txt", StorageRead::Refused, false},  // a linked folder on the way
+        {"x.txt", StorageRead::Refused, true},          // the file is a link: replaced, not followed
+        {"real/y.txt", StorageRead::Missing, false},    // its temporary is taken
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(readStorageFile(root.get(), c.relative, [&](const char* d, size_t n) {
+                      bytes.append(d, n);
+                      return true;
+                  }),
+                  c.read)
+            << c.relative;
+        std::string error;
+        EXPECT_EQ(writeStorageFile(root.get(), c.relative, "written", error), c.writes) << c.relative << ": " << error;
+        EXPECT_EQ(readFile(dir / "outside" / "x.txt"), "outside") << c.relative;
+        if (c.writes) {
+            EXPECT_EQ(readFile(dir / "root" / c.relative), "written") << c.relative;
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()), 1);
 }
 
 TEST(ManifestTest, SafeAssetPathRefusesNamesThatLeaveTheStorage) {
