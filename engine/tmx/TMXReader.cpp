@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 
 namespace qe {
 
