@@ -3,7 +3,6 @@
 #include "engine/2d/Director.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 
 namespace {
@@ -29,24 +28,30 @@ bool MyObjectGroupParser::parse(const char* xml, size_t length) {
     return parser.parse(xml, length);
 }
 
+// Objects count only inside an object group of the map (or of its layer
+// groups), shapes only inside such an object: a tile's collision shapes and
+// misplaced elements are no level objects.
 void MyObjectGroupParser::startElement(const char* name, const char** attributes) {
-    if (std::strcmp(name, "objectgroup") == 0) {
+    const qe::TMXElement parent = _open.empty() ? qe::TMXElement::Document : _open.back();
+    const qe::TMXElement kind = qe::classifyTMXElement(parent, name);
+    _open.push_back(kind);
+    switch (kind) {
+    case qe::TMXElement::ObjectGroup:
         _currentGroup = attribute(attributes, "name");
         _groups.emplace(_currentGroup, qe::Vector<MyTiledMapObject*>());
-    } else if (std::strcmp(name, "object") == 0) {
-        startObject(attributes);
-    } else if (!_currentObject) {
-        return;
-    } else if (std::strcmp(name, "point") == 0) {
-        _currentObject->setShape(MyTiledMapObject::POINT);
-    } else if (std::strcmp(name, "ellipse") == 0) {
-        _currentObject->setShape(MyTiledMapObject::ELLIPSE);
-    } else if (std::strcmp(name, "polygon") == 0) {
+        break;
+    case qe::TMXElement::Object: startObject(attributes); break;
+    case qe::TMXElement::Point: _currentObject->setShape(MyTiledMapObject::POINT); break;
+    case qe::TMXElement::Ellipse: _currentObject->setShape(MyTiledMapObject::ELLIPSE); break;
+    case qe::TMXElement::Polygon:
         _currentObject->setShape(MyTiledMapObject::POLYGON);
         addPoints(attribute(attributes, "points"));
-    } else if (std::strcmp(name, "polyline") == 0) {
+        break;
+    case qe::TMXElement::Polyline:
         _currentObject->setShape(MyTiledMapObject::POLYLINE);
         addPoints(attribute(attributes, "points"));
+        break;
+    default: break;
     }
 }
 
@@ -56,14 +61,7 @@ void MyObjectGroupParser::startObject(const char** attributes) {
                                         attribute(attributes, "name"), attribute(attributes, "type"),
                                         number(attributes, "rotation"));
     object->setSize(qe::Size(number(attributes, "width") / _scale, number(attributes, "height") / _scale));
-    auto group = _groups.find(_currentGroup);
-    if (group == _groups.end()) {
-        // Outside every group: dropped, and nothing later may write into it.
-        object->release();
-        _currentObject = nullptr;
-        return;
-    }
-    group->second.pushBack(object);
+    _groups.at(_currentGroup).pushBack(object);
     object->release();
     _currentObject = object;
 }
@@ -85,6 +83,9 @@ void MyObjectGroupParser::addPoints(const std::string& points) {
     }
 }
 
-void MyObjectGroupParser::endElement(const char*) {}
+void MyObjectGroupParser::endElement(const char*) {
+    if (_open.back() == qe::TMXElement::Object) _currentObject = nullptr;
+    _open.pop_back();
+}
 
 void MyObjectGroupParser::textHandler(const char*, size_t) {}

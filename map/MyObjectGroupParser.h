@@ -5,11 +5,13 @@
 
 #include "engine/base/Vector.h"
 #include "engine/math/Size.h"
+#include "engine/tmx/TMXElements.h"
 #include "engine/xml/SAXParser.h"
 #include "map/MyTiledMapObject.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Group name -> its objects in file order (the vectors retain them).
 using TiledObjectGroups = std::map<std::string, qe::Vector<MyTiledMapObject*>>;
@@ -34,5 +36,6 @@ private:
     qe::Size _mapSize;
     float _scale = 1.f;
     std::string _currentGroup;
-    MyTiledMapObject* _currentObject = nullptr;  // held by its group; null when none
+    MyTiledMapObject* _currentObject = nullptr;  // held by its group; set while an object is open
+    std::vector<qe::TMXElement> _open;           // kinds of the open elements, innermost last
 };

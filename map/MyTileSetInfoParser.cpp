@@ -1,7 +1,6 @@
 #include "map/MyTileSetInfoParser.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -23,34 +22,39 @@ bool MyTileSetInfoParser::parse(const char* xml, size_t length) {
     return parser.parse(xml, length);
 }
 
+// Only tile-sets of the map itself count, and only images of their tiles:
+// the same names elsewhere (layer data written as <tile>, a tile-set nested
+// where the format has none) say nothing about the map's tile-sets.
 void MyTileSetInfoParser::startElement(const char* name, const char** attributes) {
-    if (std::strcmp(name, "tileset") == 0) {
-        if (hasAttribute(attributes, "spacing") || hasAttribute(attributes, "margin")) {
-            _currentName.clear();
-            return;
-        }
+    const qe::TMXElement parent = _open.empty() ? qe::TMXElement::Document : _open.back();
+    const qe::TMXElement kind = qe::classifyTMXElement(parent, name);
+    _open.push_back(kind);
+    if (kind == qe::TMXElement::Tileset && parent == qe::TMXElement::Map) {
+        _currentName.clear();
+        if (hasAttribute(attributes, "spacing") || hasAttribute(attributes, "margin")) return;
         _currentValues.clear();
         _currentName = attribute(attributes, "name");
         _currentValues["firstgid"] = qe::Value(std::atoi(attribute(attributes, "firstgid").c_str()));
         return;
     }
     if (_currentName.empty()) return;
-    if (std::strcmp(name, "tile") == 0) {
+    if (kind == qe::TMXElement::TilesetTile) {
         _currentTileId = std::atoi(attribute(attributes, "id").c_str());
         // A tile without an image must not inherit the previous tile's.
         _currentImageSource.clear();
-    } else if (std::strcmp(name, "image") == 0) {
+    } else if (kind == qe::TMXElement::Image && parent == qe::TMXElement::TilesetTile) {
         _currentImageSource = attribute(attributes, "source");
     }
 }
 
-void MyTileSetInfoParser::endElement(const char* name) {
+void MyTileSetInfoParser::endElement(const char*) {
+    const qe::TMXElement kind = _open.back();
+    _open.pop_back();
     if (_currentName.empty()) return;
-    if (std::strcmp(name, "tileset") == 0) {
+    if (kind == qe::TMXElement::Tileset) {
         _tileSets[_currentName] = _currentValues;
-        // Layer data written as <tile> elements comes later and belongs to no tile-set.
         _currentName.clear();
-    } else if (std::strcmp(name, "tile") == 0) {
+    } else if (kind == qe::TMXElement::TilesetTile) {
         _currentValues[std::to_string(_currentTileId)] = qe::Value(_currentImageSource);
     }
 }

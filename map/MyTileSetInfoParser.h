@@ -6,10 +6,12 @@
 // Result: tile-set name -> { "firstgid": int, "<local id>": image source }.
 
 #include "engine/base/Value.h"
+#include "engine/tmx/TMXElements.h"
 #include "engine/xml/SAXParser.h"
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 using TileSetImages = std::unordered_map<std::string, qe::ValueMap>;
 
@@ -25,6 +27,7 @@ public:
 
 private:
     TileSetImages _tileSets;
+    std::vector<qe::TMXElement> _open;  // kinds of the open elements, innermost last
     std::string _currentName;  // "" while outside a tile-set that is read
     qe::ValueMap _currentValues;
     std::string _currentImageSource;

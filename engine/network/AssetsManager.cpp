@@ -5,8 +5,10 @@
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/Sha256.h"
+#include "engine/network/StorageFiles.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -17,10 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxManifestBytes = 1u << 20;
-constexpr size_t kMaxAssetBytes = 64u << 20;
 constexpr long kAssetTotalTimeoutMs = 120000;
-constexpr const char* kPartSuffix = ".part";
 constexpr float kFullPercent = 100.0f;
+// Beside the storage folder: where an update is put together, and where
+// the storage goes aside when two names cannot be exchanged at once.
+constexpr const char* kNextSuffix = ".next";
+constexpr const char* kOldSuffix = ".old";
 
 AssetsManager::Config& sharedConfig() {
     static AssetsManager::Config config;
@@ -30,6 +34,16 @@ AssetsManager::Config& sharedConfig() {
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
+}
+
+std::string withoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::regular;
 }
 
 std::string assetURL(const std::string& packageUrl, const std::string& relativePath) {
@@ -46,65 +60,72 @@ std::string assetURL(const std::string& packageUrl, const std::string& relativeP
     return url + HttpClient::percentEncode(segment);
 }
 
-// Streams one file to a ".part" beside its place, hashing as it arrives, and
-// renames it into place only when the digest matches. Worker thread.
-bool downloadAsset(const std::string& name, const Manifest& remote, const std::string& storage,
-                   const HttpSettings& settings, const std::atomic<bool>& cancel, std::string& error) {
+// Streams one file into the staging folder, hashing as it arrives; it takes
+// its name there only when its size and digest match. Worker thread.
+bool downloadAsset(const std::string& name, const Manifest& remote, int staging, const HttpSettings& settings,
+                   const std::atomic<bool>& cancel, std::string& error) {
     std::string relative = safeAssetPath(name);
     if (relative.empty()) {
         error = "refused unsafe file name '" + name + "'";
         return false;
     }
-    const std::string& expected = remote.assets.at(name);
-    std::string target = storage + relative;
-    if (Sha256::ofFile(target) == expected) return true; // left by an earlier, interrupted run
-
-    std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
-    std::string part = target + kPartSuffix;
-    FILE* file = ec ? nullptr : std::fopen(part.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + part;
-        return false;
-    }
+    const ManifestAsset& expected = remote.assets.at(name);
+    StorageFileWriter writer;
+    if (!writer.open(staging, relative, error)) return false;
     Sha256 hash;
+    uint64_t received = 0;
+    bool written = true;
     BodySink sink = [&](const char* data, size_t size) {
+        received += size;
         hash.update(data, size);
-        return std::fwrite(data, 1, size, file) == size;
+        written = writer.write(data, size);
+        return written;
     };
+    // A byte past the announced size can only make the file wrong.
+    HttpSettings capped = settings;
+    capped.maxResponseBytes = static_cast<size_t>(std::min<uint64_t>(settings.maxResponseBytes, expected.size));
     TransferRequest request;
     request.url = assetURL(remote.packageUrl, relative);
-    TransferResult result = performTransfer(request, settings, sink, &cancel);
-    bool closed = std::fclose(file) == 0;
+    TransferResult result = performTransfer(request, capped, sink, &cancel);
     std::string digest = hash.finishHex();
 
-    if (!result.completed) {
+    if (!written) {
+        error = "cannot write " + relative;
+    } else if (!result.completed) {
         error = request.url + ": " + result.error;
     } else if (result.code != 200) {
         error = request.url + ": HTTP status " + std::to_string(result.code);
-    } else if (!closed) {
-        error = "cannot write " + part;
-    } else if (digest != expected) {
-        error = request.url + ": SHA-256 " + digest + ", manifest says " + expected;
-    } else if (std::rename(part.c_str(), target.c_str()) != 0) {
-        error = "cannot move " + part + " into place";
+    } else if (received != expected.size) {
+        error = request.url + ": " + std::to_string(received) + " bytes, manifest says " + std::to_string(expected.size);
+    } else if (digest != expected.sha256) {
+        error = request.url + ": SHA-256 " + digest + ", manifest says " + expected.sha256;
     } else {
-        return true;
+        return writer.commit(error);
     }
-    std::remove(part.c_str());
     return false;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& data) {
-    std::string part = path + kPartSuffix;
-    FILE* file = std::fopen(part.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(part.c_str(), path.c_str()) == 0) return true;
-    std::remove(part.c_str());
-    return false;
+enum class CarryOver { Copied, NotThere, Damaged };
+
+// Copies an unchanged file of the version in place into the staging folder,
+// checking it against its digest on the way. Files the storage never held
+// come from the program's own resources and stay there.
+CarryOver carryOver(int storage, int staging, const std::string& relative, const std::string& sha256) {
+    StorageFileWriter writer;
+    std::string error;
+    bool opened = false;
+    bool ok = true;
+    Sha256 hash;
+    auto sink = [&](const char* data, size_t size) {
+        if (!opened) ok = opened = writer.open(staging, relative, error);
+        hash.update(data, size);
+        return ok && (ok = writer.write(data, size));
+    };
+    StorageRead read = readStorageFile(storage, relative, sink);
+    if (read == StorageRead::Missing) return CarryOver::NotThere;
+    if (read == StorageRead::Read && !opened) ok = opened = writer.open(staging, relative, error); // empty file
+    if (read != StorageRead::Read || !ok || hash.finishHex() != sha256 || !writer.commit(error)) return CarryOver::Damaged;
+    return CarryOver::Copied;
 }
 
 } // namespace
@@ -120,7 +141,7 @@ const AssetsManager::Config& AssetsManager::getConfig() { return sharedConfig();
 
 HttpSettings AssetsManager::defaultHttpSettings() {
     HttpSettings settings;
-    settings.maxResponseBytes = kMaxAssetBytes;
+    settings.maxResponseBytes = static_cast<size_t>(UpdateLimits::kMaxAssetBytes);
     settings.totalTimeoutMs = kAssetTotalTimeoutMs;
     return settings;
 }
@@ -136,6 +157,11 @@ AssetsManager::AssetsManager(const std::string& manifestPath, const std::string&
       _manifestFileName(fs::path(manifestPath).filename().string()), _link(std::make_shared<Link>()) {
     _link->manager = this;
     if (!_config.queue) logDebug("update: no main-thread queue configured, no events will arrive");
+    const std::string folder = withoutTrailingSlash(_storage);
+    _folders = {folder, folder + kNextSuffix, folder + kOldSuffix};
+    // A staged version is complete once its manifest is in it: that is written last.
+    recoverStorageFolders(_folders.current, _folders.next, _folders.old,
+                          [this](const std::string& staged) { return isRegularFile(staged + "/" + _manifestFileName); });
     std::error_code ec;
     fs::create_directories(_storage, ec);
     loadLocalManifest(manifestPath);
@@ -162,19 +188,18 @@ void AssetsManager::loadLocalManifest(const std::string& manifestPath) {
         _hasLocal = _localInStorage = true;
     } else if (hasShipped) {
         // The program shipped newer content than the last update: the old files would shadow it.
-        if (hasCached) purgeStorage(cached);
+        if (hasCached) purgeStorage();
         _local = std::move(shipped);
         _hasLocal = true;
     }
 }
 
-void AssetsManager::purgeStorage(const Manifest& stale) {
+// The storage holds nothing but the update, so it goes as a whole; removing
+// files by name could follow a linked folder out of it.
+void AssetsManager::purgeStorage() {
     std::error_code ec;
-    for (const auto& entry : stale.assets) {
-        std::string relative = safeAssetPath(entry.first);
-        if (!relative.empty()) fs::remove(_storage + relative, ec);
-    }
-    fs::remove(_storage + _manifestFileName, ec);
+    fs::remove_all(_folders.current, ec);
+    fs::create_directories(_storage, ec);
 }
 
 void AssetsManager::checkUpdate() {
@@ -194,12 +219,15 @@ void AssetsManager::update() {
         break;
     case State::NEED_UPDATE:
     case State::FAIL_TO_UPDATE: {
-        std::vector<std::string> changed;
-        for (const auto& [name, digest] : _remote.assets) {
+        std::vector<std::string> changed, unchanged;
+        for (const auto& [name, asset] : _remote.assets) {
             auto local = _local.assets.find(name);
-            if (local == _local.assets.end() || local->second != digest) changed.push_back(name);
+            bool same = local != _local.assets.end() && local->second.sha256 == asset.sha256;
+            (same ? unchanged : changed).push_back(name);
         }
-        startDownloads(std::move(changed));
+        // Unchanged files of an earlier update move on into the new version.
+        if (!_localInStorage) unchanged.clear();
+        startDownloads(std::move(changed), std::move(unchanged), true);
         break;
     }
     default:
@@ -209,7 +237,7 @@ void AssetsManager::update() {
 
 void AssetsManager::downloadFailedAssets() {
     if (_state != State::FAIL_TO_UPDATE || _failed.empty()) return;
-    startDownloads(_failed);
+    startDownloads(_failed, {}, false);
 }
 
 void AssetsManager::startCheck() {
@@ -248,6 +276,11 @@ void AssetsManager::onChecked(bool downloaded, const std::string& error, const s
         emit(Code::ERROR_PARSE_MANIFEST, {}, _local.remoteManifestUrl + ": " + parseError);
         return;
     }
+    std::string tooLarge = checkUpdateLimits(remote, _config.limits);
+    if (!tooLarge.empty()) {
+        emit(Code::ERROR_PARSE_MANIFEST, {}, _local.remoteManifestUrl + ": " + tooLarge);
+        return;
+    }
     _remote = std::move(remote);
     _remoteRaw = raw;
     if (compareVersions(_remote.version, _local.version) > 0) {
@@ -260,24 +293,51 @@ void AssetsManager::onChecked(bool downloaded, const std::string& error, const s
     }
 }
 
-void AssetsManager::startDownloads(std::vector<std::string> names) {
+// The whole new version is put together in the staging folder: files that
+// changed are downloaded, unchanged ones copied from the version in place,
+// and the manifest comes last. Only then does it replace the storage
+// folder, in one step, so the game never sees two versions mixed. A fresh
+// run starts from an empty staging folder; a retry adds to it.
+void AssetsManager::startDownloads(std::vector<std::string> names, std::vector<std::string> carried, bool fresh) {
     _state = State::UPDATING;
     _failed.clear();
-    HttpSettings settings = _config.http;
-    std::string manifestPath = _storage + _manifestFileName;
-    runWorker([this, names, settings, manifestPath, remote = _remote, raw = _remoteRaw, storage = _storage] {
+    runWorker([this, names, carried, fresh, settings = _config.http, remote = _remote, raw = _remoteRaw,
+               folders = _folders, manifestName = _manifestFileName] {
+        std::error_code ec;
+        if (fresh) fs::remove_all(folders.next, ec);
+        UniqueFd staging = openStorageFolder(folders.next, true);
+        std::vector<std::string> fetch = names;
+        if (staging && !carried.empty()) {
+            UniqueFd current = openStorageFolder(folders.current, false);
+            for (const std::string& name : carried) {
+                std::string relative = safeAssetPath(name);
+                if (relative.empty()) continue;
+                if (!current || carryOver(current.get(), staging.get(), relative, remote.assets.at(name).sha256) ==
+                                    CarryOver::Damaged) {
+                    fetch.push_back(name);
+                }
+            }
+        }
         std::vector<std::string> failed;
-        for (size_t i = 0; i < names.size() && !_cancel.load(); ++i) {
+        for (size_t i = 0; i < fetch.size() && !_cancel.load(); ++i) {
             FileResult result;
-            result.name = names[i];
-            result.ok = downloadAsset(names[i], remote, storage, settings, _cancel, result.error);
-            if (!result.ok) failed.push_back(names[i]);
-            size_t total = names.size();
+            result.name = fetch[i];
+            if (staging) result.ok = downloadAsset(fetch[i], remote, staging.get(), settings, _cancel, result.error);
+            else result.error = "cannot open " + folders.next + " without following a link";
+            if (!result.ok) failed.push_back(fetch[i]);
+            size_t total = fetch.size();
             post([result, i, total](AssetsManager* self) { self->onFileDone(result, i + 1, total); });
         }
-        std::string manifestError;
-        if (failed.empty() && !writeFileAtomically(manifestPath, raw)) manifestError = "cannot write " + manifestPath;
-        post([failed, manifestError](AssetsManager* self) { self->onDownloadsDone(failed, manifestError); });
+        std::string switchError;
+        if (failed.empty() && !_cancel.load()) {
+            if (!staging) {
+                switchError = "cannot open " + folders.next + " without following a link";
+            } else if (writeStorageFile(staging.get(), manifestName, raw, switchError)) {
+                staging.reset();
+                switchStorageFolders(folders.current, folders.next, folders.old, switchError);
+            }
+        }
+        post([failed, switchError](AssetsManager* self) { self->onDownloadsDone(failed, switchError); });
     });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// Content updates: compares the local manifest with the remote one, downloads
-// the changed files into the storage directory, verifies every file's SHA-256
-// and only then keeps the remote manifest as the new local one. All events
-// arrive on the main thread, through the configured main-thread queue.
+// Content updates: compares the local manifest with the remote one and puts
+// the new version together in a staging folder beside the storage folder
+// (changed files downloaded, unchanged ones of an earlier update copied),
+// verifying every file's size and SHA-256. Only a complete version replaces
+// the storage folder, at once and under the same name, so the search path
+// and fixed paths into it keep working and the game never sees two versions
+// mixed. No symbolic link in the folders is followed. All events arrive on
+// the main thread, through the configured main-thread queue.
 //
 // Typical driver:
 //   NEW_VERSION_FOUND -> update(); UPDATE_FAILED -> downloadFailedAssets();
@@ -75,6 +79,7 @@ public:
         // at creation when it holds a valid earlier update, and after an update.
         std::function<void(const std::string& dir)> prependSearchPath;
         HttpSettings http = defaultHttpSettings();
+        UpdateLimits limits;
     };
     static void setConfig(const Config& config);
     static const Config& getConfig();
@@ -90,7 +95,8 @@ public:
     void setEventCallback(EventCallback callback) { _callback = std::move(callback); }
 
     // Fetches the remote manifest: NEW_VERSION_FOUND or ALREADY_UP_TO_DATE,
-    // or one of the manifest errors. Ignored while checking or updating.
+    // or one of the manifest errors (ERROR_PARSE_MANIFEST also for one beyond
+    // the configured limits). Ignored while checking or updating.
     void checkUpdate();
     // Downloads what the remote manifest changed (checking first if needed):
     // ASSET_UPDATED / ERROR_UPDATING and UPDATE_PROGRESSION per file, then
@@ -117,10 +123,10 @@ private:
 
     AssetsManager(const std::string& manifestPath, const std::string& storagePath);
     void loadLocalManifest(const std::string& manifestPath);
-    void purgeStorage(const Manifest& stale);
+    void purgeStorage();
     void startCheck();
     void onChecked(bool downloaded, const std::string& error, const std::string& raw);
-    void startDownloads(std::vector<std::string> names);
+    void startDownloads(std::vector<std::string> names, std::vector<std::string> carried, bool fresh);
     void onFileDone(const FileResult& result, size_t done, size_t total);
     void onDownloadsDone(std::vector<std::string> failed, const std::string& manifestError);
     void emit(AssetsManagerEvent::EventCode code, const std::string& assetId = {}, const std::string& message = {},
@@ -129,8 +135,15 @@ private:
     void post(std::function<void(AssetsManager*)> fn);
     void runWorker(std::function<void()> task);
 
+    struct Folders {
+        std::string current;  // the storage folder, without the trailing '/'
+        std::string next;     // the staging folder
+        std::string old;      // the storage set aside during a switch
+    };
+
     Config _config;
     std::string _storage;
+    Folders _folders;
     std::string _manifestFileName;
     Manifest _local;
     bool _hasLocal = false;

@@ -63,12 +63,18 @@ bool Manifest::parse(const std::string& json, Manifest& out, std::string& error)
     }
     for (const auto& entry : assets->value.GetObject()) {
         std::string name(entry.name.GetString(), entry.name.GetStringLength());
-        std::string digest;
-        if (!entry.value.IsObject() || !readString(entry.value, "sha256", digest) || !isHexDigest(digest)) {
+        ManifestAsset asset;
+        if (!entry.value.IsObject() || !readString(entry.value, "sha256", asset.sha256) || !isHexDigest(asset.sha256)) {
             error = "asset '" + name + "' has no valid \"sha256\"";
             return false;
         }
-        m.assets[name] = digest;
+        auto size = entry.value.FindMember("size");
+        if (size == entry.value.MemberEnd() || !size->value.IsUint64()) {
+            error = "asset '" + name + "' has no valid \"size\"";
+            return false;
+        }
+        asset.size = size->value.GetUint64();
+        m.assets[name] = std::move(asset);
     }
     out = std::move(m);
     return true;
@@ -88,6 +94,25 @@ bool Manifest::load(const std::string& path, Manifest& out, std::string& raw, st
         return false;
     }
     return true;
+}
+
+std::string checkUpdateLimits(const Manifest& manifest, const UpdateLimits& limits) {
+    if (manifest.assets.size() > limits.maxAssets) {
+        return "the update holds " + std::to_string(manifest.assets.size()) + " files, more than " +
+               std::to_string(limits.maxAssets);
+    }
+    uint64_t total = 0;
+    for (const auto& [name, asset] : manifest.assets) {
+        if (asset.size > limits.maxAssetBytes) {
+            return "file '" + name + "' is announced with " + std::to_string(asset.size) + " bytes, more than " +
+                   std::to_string(limits.maxAssetBytes);
+        }
+        if (asset.size > limits.maxTotalBytes - total) {
+            return "the update is announced with more than " + std::to_string(limits.maxTotalBytes) + " bytes";
+        }
+        total += asset.size;
+    }
+    return {};
 }
 
 std::string safeAssetPath(const std::string& name) {

@@ -6,4 +6,5 @@ target_sources(qengine PRIVATE
   ${_dir}/HttpClient.cpp
   ${_dir}/Manifest.cpp
   ${_dir}/Sha256.cpp
+  ${_dir}/StorageFiles.cpp
 )

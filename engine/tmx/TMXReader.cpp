@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 
 namespace qe {
 
@@ -102,11 +101,6 @@ void TMXReader::fail(const std::string& reason) {
     if (_error.empty()) _error = reason;
 }
 
-const std::string& TMXReader::parentElement(size_t up) const {
-    static const std::string kNone;
-    return up < _elements.size() ? _elements[_elements.size() - 1 - up] : kNone;
-}
-
 // --- Attributes -------------------------------------------------------------------
 
 std::string TMXReader::stringAttribute(const TMXAttributes& a, const char* name) {
@@ -119,7 +113,7 @@ int TMXReader::intAttribute(const TMXAttributes& a, const char* name, int fallba
     if (it == a.end()) return fallback;
     int value = 0;
     if (!parseWhole(it->second, value)) {
-        fail("<" + _elements.back() + "> has a bad " + name + " \"" + it->second + "\"");
+        fail("<" + _open.back().name + "> has a bad " + name + " \"" + it->second + "\"");
         return fallback;
     }
     return value;
@@ -129,7 +123,7 @@ uint32_t TMXReader::gidAttribute(const TMXAttributes& a, const char* name) {
     auto it = a.find(name);
     if (it == a.end()) return 0;
     uint32_t value = 0;
-    if (!parseWhole(it->second, value)) fail("<" + _elements.back() + "> has a bad " + name + " \"" + it->second + "\"");
+    if (!parseWhole(it->second, value)) fail("<" + _open.back().name + "> has a bad " + name + " \"" + it->second + "\"");
     return value;
 }
 
@@ -138,7 +132,7 @@ float TMXReader::floatAttribute(const TMXAttributes& a, const char* name, float 
     if (it == a.end()) return fallback;
     float value = 0.f;
     if (!parseWhole(it->second, value)) {
-        fail("<" + _elements.back() + "> has a bad " + name + " \"" + it->second + "\"");
+        fail("<" + _open.back().name + "> has a bad " + name + " \"" + it->second + "\"");
         return fallback;
     }
     return value;
@@ -146,74 +140,72 @@ float TMXReader::floatAttribute(const TMXAttributes& a, const char* name, float 
 
 // --- Events -------------------------------------------------------------------------
 
-bool TMXReader::childOf(size_t depth) const { return depth != 0 && _elements.size() == depth + 1; }
-
-// What an element means depends on which of the tracked elements (tile-set,
-// tile, layer, group, object) it sits directly inside; damaged documents may
-// nest anything anywhere, so every handler checks that first.
+// Each element is classified by its parent's kind (see TMXElements.h), so
+// damaged documents that nest anything anywhere reach no handler with
+// elements out of place, and the state of an open tile-set, layer or group
+// can never be taken over by an inner one.
 void TMXReader::startElement(const char* name, const char** attributes) {
-    _elements.emplace_back(name);
+    const TMXElement parent = _open.empty() ? TMXElement::Document : _open.back().kind;
+    const TMXElement kind = classifyTMXElement(parent, name);
+    _open.push_back({kind, name});
     if (!_error.empty()) return;
-    const TMXAttributes a = collect(attributes);
-    const std::string& element = _elements.back();
-    const std::string& parent = parentElement(1);
-    const size_t depth = _elements.size();
-
-    if (depth == 1) {
+    if (parent == TMXElement::Document) {
         _sawRoot = true;
-        if (_tsxTarget && element == "tileset") {
-            TMXAttributes merged = a;
-            for (const char* key : {"firstgid", "source"}) {
-                if (hasAttribute(_tsxTarget->attributes, key)) merged[key] = _tsxTarget->attributes[key];
-            }
-            _tsxTarget->attributes = merged;
-            _tileset = _tsxTarget;
-            _tilesetDepth = depth;
-            readTilesetAttributes(*_tsxTarget, a);
-        } else if (!_tsxTarget && element == "map") {
-            startMap(a);
-        } else {
-            fail("the root element is <" + element + ">, not <" + (_tsxTarget ? "tileset" : "map") + ">");
+        if (kind != (_tsxTarget ? TMXElement::Tileset : TMXElement::Map)) {
+            return fail("the root element is <" + std::string(name) + ">, not <" + (_tsxTarget ? "tileset" : "map") + ">");
         }
-        return;
     }
-    const bool inMap = !_tsxTarget && (parent == "map" || parent == "group");
-    if (element == "tileset" && parent == "map" && depth == 2) startTileset(a);
-    else if (element == "tileoffset" && childOf(_tilesetDepth)) {
+    if (kind == TMXElement::Ignored) return;
+    const TMXAttributes a = collect(attributes);
+    switch (kind) {
+    case TMXElement::Map: startMap(a); break;
+    case TMXElement::Tileset:
+        if (parent == TMXElement::Document) startTsxRoot(a);
+        else startTileset(a);
+        break;
+    case TMXElement::TileOffset:
         _tileset->tileOffset = Vec2(floatAttribute(a, "x", 0.f), floatAttribute(a, "y", 0.f));
-    } else if (element == "image" && (childOf(_tilesetDepth) || childOf(_tileDepth))) startImage(a);
-    else if (element == "tile" && childOf(_tilesetDepth)) startTilesetTile(a);
-    else if (element == "tile" && parent == "data" && _layerDepth && depth == _layerDepth + 2) addXmlTile(a);
-    else if (element == "layer" && inMap) startLayer(a);
-    else if (element == "data" && childOf(_layerDepth)) startData(a);
-    else if (element == "chunk") fail("infinite maps are not supported");
-    // Collision shapes of single tiles also come as object groups; those are not map content.
-    else if (element == "objectgroup" && inMap) startObjectGroup(a);
-    else if (element == "object" && childOf(_groupDepth)) startObject(a);
-    else if (childOf(_objectDepth)) {
-        if (element == "point") setShape(TMXObjectShape::Point, a);
-        else if (element == "ellipse") setShape(TMXObjectShape::Ellipse, a);
-        else if (element == "polyline") setShape(TMXObjectShape::Polyline, a);
-        else if (element == "polygon") setShape(TMXObjectShape::Polygon, a);
-    } else if (element == "property" && parent == "properties") startProperty(a);
+        break;
+    case TMXElement::Image: startImage(a, parent == TMXElement::TilesetTile); break;
+    case TMXElement::TilesetTile: startTilesetTile(a); break;
+    case TMXElement::Layer: startLayer(a); break;
+    case TMXElement::Data: startData(a); break;
+    case TMXElement::DataTile: addXmlTile(a); break;
+    case TMXElement::Chunk: fail("infinite maps are not supported"); break;
+    case TMXElement::ObjectGroup: startObjectGroup(a); break;
+    case TMXElement::Object: startObject(a); break;
+    case TMXElement::Point: setShape(TMXObjectShape::Point, a); break;
+    case TMXElement::Ellipse: setShape(TMXObjectShape::Ellipse, a); break;
+    case TMXElement::Polyline: setShape(TMXObjectShape::Polyline, a); break;
+    case TMXElement::Polygon: setShape(TMXObjectShape::Polygon, a); break;
+    case TMXElement::Properties: _propertiesOwner = propertyTarget(parent); break;
+    case TMXElement::Property: startProperty(a); break;
+    case TMXElement::Document:
+    case TMXElement::Group:
+    case TMXElement::Ignored: break;
+    }
 }
 
-void TMXReader::endElement(const char* name) {
-    const size_t depth = _elements.size();
+void TMXReader::endElement(const char*) {
     if (_error.empty()) {
-        if (depth == _tileDepth) endTilesetTile();
-        else if (depth == _tilesetDepth) endTileset();
-        else if (depth == _layerDepth) endLayer();
-        else if (depth == _groupDepth) _groupDepth = 0;
-        else if (depth == _objectDepth) _objectDepth = 0;
-        else if (std::strcmp(name, "data") == 0 && childOf(_layerDepth)) endData();
-        else if (std::strcmp(name, "property") == 0) endProperty();
+        switch (_open.back().kind) {
+        case TMXElement::TilesetTile: endTilesetTile(); break;
+        case TMXElement::Tileset: endTileset(); break;
+        case TMXElement::Layer: endLayer(); break;
+        case TMXElement::Data: endData(); break;
+        case TMXElement::ObjectGroup: _group = nullptr; break;
+        case TMXElement::Properties: _propertiesOwner = nullptr; break;
+        case TMXElement::Property: endProperty(); break;
+        default: break;
+        }
     }
-    _elements.pop_back();
+    _open.pop_back();
 }
 
 void TMXReader::textHandler(const char* text, size_t length) {
-    if (_error.empty() && (_elements.back() == "data" || _propertyFromText)) _text.append(text, length);
+    if (!_error.empty() || _open.empty()) return;
+    const TMXElement kind = _open.back().kind;
+    if (kind == TMXElement::Data || (kind == TMXElement::Property && _propertyFromText)) _text.append(text, length);
 }
 
 // --- Map and tile-sets -------------------------------------------------------------
@@ -242,12 +234,21 @@ void TMXReader::startMap(const TMXAttributes& a) {
     _map._hexSideLength = intAttribute(a, "hexsidelength", 0);
 }
 
+void TMXReader::startTsxRoot(const TMXAttributes& a) {
+    TMXAttributes merged = a;
+    for (const char* key : {"firstgid", "source"}) {
+        if (hasAttribute(_tsxTarget->attributes, key)) merged[key] = _tsxTarget->attributes[key];
+    }
+    _tsxTarget->attributes = merged;
+    _tileset = _tsxTarget;
+    readTilesetAttributes(*_tsxTarget, a);
+}
+
 void TMXReader::startTileset(const TMXAttributes& a) {
     auto* tileset = new TMXTilesetInfo();
     _map._tilesets.pushBack(tileset);
     tileset->release();
     _tileset = tileset;
-    _tilesetDepth = _elements.size();
     tileset->attributes = a;
     if (!hasAttribute(a, "firstgid")) return fail("a tile-set has no firstgid");
     tileset->firstGid = gidAttribute(a, "firstgid");
@@ -279,13 +280,12 @@ void TMXReader::loadExternalTileset(TMXTilesetInfo& tileset, const std::string& 
     }
 }
 
-void TMXReader::startImage(const TMXAttributes& a) {
-    if (!_tileset) return;
+void TMXReader::startImage(const TMXAttributes& a, bool ofTile) {
     TMXTileImage image;
     image.source = stringAttribute(a, "source");
     image.path = image.source.empty() ? "" : joinPath(_folder, image.source);
     image.size = Size(float(intAttribute(a, "width", 0)), float(intAttribute(a, "height", 0)));
-    if (childOf(_tileDepth)) {
+    if (ofTile) {
         _tileset->tileImages[_tileId] = image;
         return;
     }
@@ -295,24 +295,21 @@ void TMXReader::startImage(const TMXAttributes& a) {
 }
 
 void TMXReader::startTilesetTile(const TMXAttributes& a) {
-    _tileDepth = _elements.size();
     _tileId = intAttribute(a, "id", -1);
-    if (_tileId < 0) fail("a tile of tile-set \"" + (_tileset ? _tileset->name : "") + "\" has no id");
+    if (_tileId < 0) fail("a tile of tile-set \"" + _tileset->name + "\" has no id");
     _tileProperties.clear();
 }
 
 void TMXReader::endTilesetTile() {
-    if (_tileset && !_tileProperties.empty()) {
+    if (!_tileProperties.empty()) {
         int gid = static_cast<int>(_tileset->firstGid + uint32_t(_tileId));
         _map._tileProperties[gid] = Value(std::move(_tileProperties));
     }
     _tileProperties.clear();
     _tileId = -1;
-    _tileDepth = 0;
 }
 
 void TMXReader::endTileset() {
-    if (!_tileset) return;
     TMXTilesetInfo& t = *_tileset;
     // Older files leave the tile count out: derive it from the atlas.
     if (t.tileCount == 0 && !t.isImageCollection() && t.tileSize.height > 0 && t.imageSize.height > 0) {
@@ -320,7 +317,6 @@ void TMXReader::endTileset() {
         t.tileCount = int(std::clamp<int64_t>(int64_t(t.getColumns()) * rows, 0, INT32_MAX));
     }
     _tileset = nullptr;
-    _tilesetDepth = 0;
 }
 
 // --- Layers -------------------------------------------------------------------------
@@ -330,7 +326,6 @@ void TMXReader::startLayer(const TMXAttributes& a) {
     _map._layers.pushBack(layer);
     layer->release();
     _layer = layer;
-    _layerDepth = _elements.size();
     _layerHasData = false;
     layer->attributes = a;
     layer->name = stringAttribute(a, "name");
@@ -375,10 +370,13 @@ void TMXReader::endData() {
     _text.clear();
 }
 
+// A layer is kept only with every one of its cells: builders index the
+// cells by width and height without looking.
 void TMXReader::endLayer() {
+    const size_t cells = size_t(_layer->width) * size_t(_layer->height);
     if (!_layerHasData) fail("layer \"" + _layer->name + "\" has no data");
+    else if (_layer->tiles.size() != cells || _layer->flags.size() != cells) fail("layer \"" + _layer->name + "\" has no tiles");
     _layer = nullptr;
-    _layerDepth = 0;
 }
 
 // --- Objects --------------------------------------------------------------------------
@@ -388,7 +386,6 @@ void TMXReader::startObjectGroup(const TMXAttributes& a) {
     _map._objectGroups.pushBack(group);
     group->release();
     _group = group;
-    _groupDepth = _elements.size();
     group->attributes = a;
     group->name = stringAttribute(a, "name");
     group->visible = intAttribute(a, "visible", 1) != 0;
@@ -412,7 +409,6 @@ void TMXReader::startObject(const TMXAttributes& a) {
     object.gidFlags = stored & TMXTileFlag::All;
     object.visible = intAttribute(a, "visible", 1) != 0;
     _group->objects.push_back(std::move(object));
-    _objectDepth = _elements.size();
 }
 
 void TMXReader::setShape(TMXObjectShape shape, const TMXAttributes& a) {
@@ -427,31 +423,28 @@ void TMXReader::setShape(TMXObjectShape shape, const TMXAttributes& a) {
 
 // --- Properties ------------------------------------------------------------------------
 
-// The properties of the element that holds <properties>; null for owners the
-// model does not keep (image layers, groups, class-typed properties).
-ValueMap* TMXReader::propertyTarget() {
-    const size_t owner = _elements.size() - 2;  // the element holding <properties>
-    if (owner == 0) return nullptr;
-    if (owner == 1 && !_tsxTarget) return &_map._properties;
-    if (owner == _tileDepth) return &_tileProperties;
-    if (owner == _tilesetDepth) return &_tileset->properties;
-    if (owner == _layerDepth) return &_layer->properties;
-    if (owner == _objectDepth) return &_group->objects.back().properties;
-    if (owner == _groupDepth) return &_group->properties;
-    return nullptr;
+// The properties of an element of kind `owner`; null for owners the model
+// does not keep (groups).
+ValueMap* TMXReader::propertyTarget(TMXElement owner) {
+    switch (owner) {
+    case TMXElement::Map: return &_map._properties;
+    case TMXElement::Tileset: return &_tileset->properties;
+    case TMXElement::TilesetTile: return &_tileProperties;
+    case TMXElement::Layer: return &_layer->properties;
+    case TMXElement::ObjectGroup: return &_group->properties;
+    case TMXElement::Object: return &_group->objects.back().properties;
+    default: return nullptr;
+    }
 }
 
 void TMXReader::startProperty(const TMXAttributes& a) {
-    _propertyTarget = propertyTarget();
     _propertyName = stringAttribute(a, "name");
     _propertyType = stringAttribute(a, "type");
-    _text.clear();
+    // Class-typed values are nested property lists the model does not keep.
+    _propertyTarget = _propertyType == "class" ? nullptr : _propertiesOwner;
     // Multi-line values are written as the element's text instead of "value".
     _propertyFromText = !hasAttribute(a, "value");
-    if (!_propertyFromText) {
-        _text = stringAttribute(a, "value");
-        endProperty();
-    }
+    _text = _propertyFromText ? std::string() : stringAttribute(a, "value");
 }
 
 void TMXReader::endProperty() {

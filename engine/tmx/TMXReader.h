@@ -2,6 +2,7 @@
 // Fills a TMXMapInfo from a TMX document (or a tile-set from a .tsx
 // document) as SAX events stream by. Internal to TMXMapInfo.
 
+#include "engine/tmx/TMXElements.h"
 #include "engine/tmx/TMXMapInfo.h"
 #include "engine/xml/SAXParser.h"
 
@@ -27,17 +28,15 @@ public:
     void textHandler(const char* text, size_t length) override;
 
 private:
-    const std::string& parentElement(size_t up = 1) const;
-    // Whether the open element is a direct child of the one opened at `depth`.
-    bool childOf(size_t depth) const;
     void fail(const std::string& reason);
-    ValueMap* propertyTarget();
+    ValueMap* propertyTarget(TMXElement owner);
 
     void startMap(const TMXAttributes& a);
+    void startTsxRoot(const TMXAttributes& a);
     void startTileset(const TMXAttributes& a);
     void readTilesetAttributes(TMXTilesetInfo& tileset, const TMXAttributes& a);
     void loadExternalTileset(TMXTilesetInfo& tileset, const std::string& source);
-    void startImage(const TMXAttributes& a);
+    void startImage(const TMXAttributes& a, bool ofTile);
     void startTilesetTile(const TMXAttributes& a);
     void endTilesetTile();
     void endTileset();
@@ -64,26 +63,26 @@ private:
     std::string _folder;
     std::string _error;
     bool _sawRoot = false;
-    std::vector<std::string> _elements;  // open elements, innermost last
+    struct Open {
+        TMXElement kind;
+        std::string name;
+    };
+    std::vector<Open> _open;  // innermost last
 
-    // The element being read of each tracked kind, and its depth in
-    // _elements (1 = root; 0 = none open). Not owned: the map holds them.
+    // The open element of each kind that holds state; the kinds' nesting
+    // rules allow at most one of each. Not owned: the map holds them.
     TMXTilesetInfo* _tileset = nullptr;
-    size_t _tilesetDepth = 0;
     int _tileId = -1;
-    size_t _tileDepth = 0;
     ValueMap _tileProperties;
     TMXLayerInfo* _layer = nullptr;
-    size_t _layerDepth = 0;
     bool _layerHasData = false;
     std::string _encoding;
     std::string _compression;
     std::string _text;
     std::vector<uint32_t> _xmlTiles;
-    TMXObjectGroup* _group = nullptr;
-    size_t _groupDepth = 0;
-    size_t _objectDepth = 0;  // the open object is _group->objects.back()
+    TMXObjectGroup* _group = nullptr;  // an open object is _group->objects.back()
 
+    ValueMap* _propertiesOwner = nullptr;  // of the open <properties>
     ValueMap* _propertyTarget = nullptr;
     std::string _propertyName;
     std::string _propertyType;

@@ -1,6 +1,7 @@
 # Sources of engine/tmx, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(qengine PRIVATE
+  ${_dir}/TMXElements.cpp
   ${_dir}/TMXLayer.cpp
   ${_dir}/TMXLayerData.cpp
   ${_dir}/TMXMapInfo.cpp

@@ -374,6 +374,34 @@ TEST_F(LevelMapTest, ShapesOfAnObjectOutsideEveryGroupAreNotWrittenIntoIt) {
     EXPECT_EQ(groups.at("objects").at(0)->getShape(), MyTiledMapObject::POINT);
 }
 
+TEST_F(LevelMapTest, ParsersTakeElementsOnlyWhereTheFormatPutsThem) {
+    const std::string xml =
+        "<map><tileset firstgid=\"1\" name=\"deco\"><tile id=\"0\"><image source=\"tree.png\"/>"
+        "<objectgroup name=\"collision\"><object id=\"9\" x=\"0\" y=\"0\"/></objectgroup></tile></tileset>"
+        "<layer name=\"ground\"><data><tileset firstgid=\"5\" name=\"lost\"><tile id=\"0\"/></tileset>"
+        "<objectgroup name=\"lost\"><object id=\"8\"/></objectgroup></data></layer>"
+        "<objectgroup name=\"objects\"><object id=\"1\" x=\"0\" y=\"0\"/><point/>"
+        "<object id=\"2\" x=\"0\" y=\"0\"><properties><polygon points=\"1,1\"/></properties></object></objectgroup>"
+        "</map>";
+    MyTileSetInfoParser tileSets;
+    ASSERT_TRUE(tileSets.parse(xml.data(), xml.size()));
+    ASSERT_EQ(tileSets.getTileSetImages().size(), 1u);
+    EXPECT_EQ(tileSets.getTileSetImages().at("deco").at("0"), Value("tree.png"));
+
+    TiledObjectGroups groups;
+    MyObjectGroupParser objects(groups, Size(100, 100));
+    ASSERT_TRUE(objects.parse(xml.data(), xml.size()));
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups.at("objects").size(), 2u);
+    for (MyTiledMapObject* object : groups.at("objects")) {
+        EXPECT_EQ(object->getShape(), MyTiledMapObject::RECTANGLE) << object->getId();
+        EXPECT_TRUE(object->getPoints().empty()) << object->getId();
+    }
+}
+
+// A layer whose data held a map and layer of its own was kept without tiles and the build read past them.
+TEST_F(LevelMapTest, LayerWithoutItsTilesGivesNoMap) { EXPECT_FALSE(TiledMap::create("tmx/layer_in_data.tmx")); }
+
 TEST_F(LevelMapTest, PointPairWithAPartMissingGivesZeroForThatCoordinate) {
     // The engine's reader refuses such points; this parser reads them all the same.
     const std::string xml =

@@ -24,13 +24,14 @@ std::string lower(std::string s) {
     return s;
 }
 
-void sendAll(int fd, const std::string& data) {
+bool sendAll(int fd, const std::string& data) {
     size_t sent = 0;
     while (sent < data.size()) {
         ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
 }
 
 const char* reason(int status) {
@@ -144,6 +145,15 @@ void LoopbackServer::handle(int fd) {
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     for (const std::string& h : reply.headers) out += h + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (reply.mode == Reply::Mode::Drip) {
+        // Until the body is out, the client hangs up or the server stops.
+        if (!sendAll(fd, out)) return;
+        for (size_t i = 0; i < reply.body.size() && !_stop.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(Reply::kDripIntervalMs));
+            if (!sendAll(fd, reply.body.substr(i, 1))) return;
+        }
+        return;
+    }
     if (reply.mode == Reply::Mode::DropHalfway) {
         out += reply.body.substr(0, reply.body.size() / 2);
     } else {

@@ -22,7 +22,9 @@ public:
         std::string body;
     };
     struct Reply {
-        enum class Mode { Whole, DropHalfway, Silent };
+        // Drip: the headers at once, then one byte of the body every kDripIntervalMs.
+        enum class Mode { Whole, DropHalfway, Silent, Drip };
+        static constexpr int kDripIntervalMs = 100;
         int status = 200;
         std::vector<std::string> headers;
         std::string body;

@@ -240,6 +240,8 @@ TEST_F(TMXMapInfoTest, DamagedFilesGiveNullAndNameTheFileAndReason) {
         {"zstd.tmx", "zstd compression is not supported"},
         {"infinite.tmx", "infinite maps are not supported"},
         {"missing.tmx", "cannot read the file"},
+        // A map and layer inside the layer's data once took the layer over and left it without tiles.
+        {"layer_in_data.tmx", "data holds 0 tiles, width x height is 12"},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -317,6 +319,68 @@ TEST_F(TMXMapInfoTest, LongerZlibStreamThanTheLayerIsRefused) {
     EXPECT_FALSE(RefPtr<TMXMapInfo>(TMXMapInfo::createWithXML(xml, "tmx/")));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("more than"), std::string::npos) << log[0];
+}
+
+// Each element counts only under the parent the format gives it; anywhere
+// else it is ignored with all it holds, and cannot change what is open.
+TEST_F(TMXMapInfoTest, ElementsCountOnlyUnderTheirOwnParent) {
+    const std::string ground = "<layer name=\"ground\"><data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0</data></layer>";
+    const std::string group = "<objectgroup name=\"o\"><object id=\"1\"/></objectgroup>";
+    struct Case {
+        const char* what;
+        std::string body;
+        size_t tilesets = 1;
+    } cases[] = {
+        {"tile-set in layer data", "<layer name=\"ground\"><data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0"
+                                   "<tileset firstgid=\"9\" name=\"x\"/></data></layer>"},
+        {"tile-set in an object", "<objectgroup name=\"o\"><object id=\"1\"><tileset firstgid=\"9\" name=\"x\"/>"
+                                  "</object></objectgroup>"},
+        {"image outside a tile-set", "<layer name=\"ground\"><image source=\"x.png\"/>"
+                                     "<data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0</data></layer>"},
+        {"tile of a tile-set inside a deeper tile-set", "<group><tileset firstgid=\"9\"><tile id=\"0\"/></tileset></group>"},
+        {"layer inside a group inside data", "<layer name=\"ground\"><data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0"
+                                             "<group><layer name=\"x\"/></group></data></layer>"},
+        {"object group in an object", "<objectgroup name=\"o\"><object id=\"1\"><objectgroup name=\"x\">"
+                                      "<object id=\"2\"/></objectgroup></object></objectgroup>"},
+        {"object group of a tile", "<tileset firstgid=\"9\" name=\"c\"><tile id=\"0\"><objectgroup name=\"x\">"
+                                   "<object id=\"3\"/></objectgroup></tile></tileset>", 2},
+        {"object outside a group", "<layer name=\"ground\"><object id=\"4\"/>"
+                                   "<data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0</data></layer>"},
+        {"shape outside an object", "<objectgroup name=\"o\"><point/><object id=\"1\"/><polygon points=\"0,0 x\"/>"
+                                    "</objectgroup>"},
+        {"property outside properties", "<property name=\"x\" value=\"1\"/>"
+                                        "<layer name=\"ground\"><property name=\"x\" value=\"1\"/>"
+                                        "<data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0</data></layer>"},
+        {"members of a class property", "<properties><property name=\"c\" type=\"class\"><properties>"
+                                        "<property name=\"x\" value=\"1\"/></properties></property></properties>"},
+        {"data outside a layer", "<data encoding=\"csv\">1</data><objectgroup name=\"o\"><data>junk</data><object id=\"1\"/></objectgroup>"},
+        {"chunk outside data", "<layer name=\"ground\"><chunk/><data encoding=\"csv\">1,2,3,4,0,5,0,6,7,8,0,0</data>"
+                               "</layer>"},
+        {"map inside the map", "<map width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\">"
+                               "<tileset firstgid=\"9\" name=\"x\"/><layer name=\"x\"/></map>"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        const bool hasGround = c.body.find("name=\"ground\"") != std::string::npos;
+        const bool hasGroup = c.body.find("<objectgroup name=\"o\">") != std::string::npos;
+        RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(
+            mapWith(std::string(kAtlas) + c.body + (hasGround ? "" : ground) + (hasGroup ? "" : group)), "");
+        ASSERT_TRUE(map) << c.what << ": " << (log.empty() ? "" : log.back());
+        EXPECT_EQ(map->getMapSize(), Size(4, 3)) << c.what;
+        EXPECT_EQ(map->getTilesets().size(), c.tilesets) << c.what;
+        EXPECT_EQ(map->getTilesets().at(0)->imageSource, "atlas.png") << c.what;
+        ASSERT_EQ(map->getLayers().size(), 1u) << c.what;
+        EXPECT_EQ(map->getLayers().at(0)->name, "ground") << c.what;
+        EXPECT_EQ(map->getLayers().at(0)->tiles, kGrid) << c.what;
+        EXPECT_TRUE(map->getLayers().at(0)->properties.empty()) << c.what;
+        ASSERT_EQ(map->getObjectGroups().size(), 1u) << c.what;
+        const TMXObjectGroup* o = map->getObjectGroups().at(0);
+        ASSERT_EQ(o->objects.size(), 1u) << c.what;
+        EXPECT_EQ(o->objects[0].id, 1) << c.what;
+        EXPECT_EQ(o->objects[0].shape, TMXObjectShape::Rectangle) << c.what;
+        EXPECT_TRUE(map->getProperties().empty()) << c.what;
+        EXPECT_TRUE(map->getTileProperties().empty()) << c.what;
+    }
 }
 
 // Every prefix of a valid map must be refused without a crash, and any
