@@ -4,6 +4,8 @@
 
 #include "engine/2d/Director.h"
 #include "engine/base/Data.h"
+#include "engine/base/Log.h"
+#include "engine/platform/ContentErrors.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/tmx/TMXLayerInfo.h"
 #include "engine/tmx/TMXMapInfo.h"
@@ -60,8 +62,12 @@ bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
     if (!Node::init()) return false;
     _tmxFile = tmxFile;
     setContentSize(qe::Size::ZERO);
+    qe::LogCapture why;
     qe::RefPtr<qe::TMXMapInfo> info = qe::TMXMapInfo::create(tmxFile);
-    if (!info) return false;
+    if (!info) {
+        qe::reportContentError(qe::ContentKind::TILE_MAP, tmxFile, why.first());
+        return false;
+    }
     readTileSetsAndObjects(info.get());
     takeMarkers(info.get());
     buildWithMapInfo(info.get());

@@ -6,10 +6,10 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ContentErrors.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/PlistReader.h"
 #include "engine/renderer/TextureCache.h"
-
 
 namespace qe {
 
@@ -36,6 +36,13 @@ std::string sheetTextureName(const ValueMap& dict, const std::string& plistName)
     return (dot == std::string::npos ? plistName : plistName.substr(0, dot)) + ".png";
 }
 
+Texture2D* loadTexture(TextureCache& cache, const std::string& filename) {
+    if (Texture2D* cached = cache.getTextureForKey(filename)) return cached;
+    std::vector<uint8_t> bytes;
+    if (!readResourceFile(filename, bytes)) return nullptr;
+    return cache.addImageFromMemory(filename, bytes.data(), bytes.size());
+}
+
 } // namespace
 
 bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes) {
@@ -50,27 +57,34 @@ bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes) {
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
-    if (Texture2D* cached = getTextureForKey(filename)) return cached;
-    std::vector<uint8_t> bytes;
-    if (!readResourceFile(filename, bytes)) return nullptr;
-    return addImageFromMemory(filename, bytes.data(), bytes.size());
+    LogCapture why;
+    Texture2D* texture = loadTexture(*this, filename);
+    if (!texture) reportContentError(ContentKind::PICTURE, filename, why.first());
+    return texture;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     if (isSpriteFramesWithFileLoaded(plistName)) return true;
-    std::vector<uint8_t> bytes;
-    if (!readResourceFile(plistName, bytes)) return false;
-    ValueMap dict;
-    if (!PlistReader::readDictionary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), plistName, dict))
-        return false;
-    if (!hasReadableLayout(dict, plistName)) return false;
-    std::string textureName = sheetTextureName(dict, plistName);
-    Texture2D* texture = TextureCache::getInstance()->addImage(textureName);
-    if (!texture) {
-        logDebug("sprite sheet %s: its texture %s cannot be loaded", plistName.c_str(), textureName.c_str());
-        return false;
-    }
-    return addSpriteFramesWithDictionary(dict, texture, plistName);
+    LogCapture why;
+    auto load = [&] {
+        std::vector<uint8_t> bytes;
+        if (!readResourceFile(plistName, bytes)) return false;
+        ValueMap dict;
+        if (!PlistReader::readDictionary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), plistName, dict))
+            return false;
+        if (!hasReadableLayout(dict, plistName)) return false;
+        std::string textureName = sheetTextureName(dict, plistName);
+        // The sheet's own report names its texture: no second one for the picture.
+        Texture2D* texture = loadTexture(*TextureCache::getInstance(), textureName);
+        if (!texture) {
+            logDebug("sprite sheet %s: its texture %s cannot be loaded", plistName.c_str(), textureName.c_str());
+            return false;
+        }
+        return addSpriteFramesWithDictionary(dict, texture, plistName);
+    };
+    if (load()) return true;
+    reportContentError(ContentKind::SPRITE_SHEET, plistName, why.first());
+    return false;
 }
 
 Sprite* Sprite::create(const std::string& filename) {

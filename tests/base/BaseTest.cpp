@@ -1,4 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
@@ -116,4 +117,29 @@ TEST(MathTest, TransformConcatAndInverse) {
     Vec2 back = t.inverse().apply(p);
     EXPECT_NEAR(back.x, 1.f, 1e-5);
     EXPECT_NEAR(back.y, 0.f, 1e-5);
+}
+
+// A failed load says why through the first message logged during it; the
+// sink still hears every message, and nothing is kept once the capture ends.
+TEST(LogCaptureTest, KeepsTheFirstMessageWhileItLives) {
+    std::vector<std::string> heard;
+    setLogSink([&](const std::string& line) { heard.push_back(line); });
+    {
+        LogCapture outer;
+        logDebug("sheet %s: bad", "a.plist");
+        {
+            LogCapture inner;
+            EXPECT_EQ(inner.first(), "");
+            logDebug("image %d: bad", 2);
+            logDebug("image %d: worse", 3);
+            EXPECT_EQ(inner.first(), "image 2: bad");
+        }
+        EXPECT_EQ(outer.first(), "sheet a.plist: bad");
+    }
+    LogCapture later;
+    setLogSink(nullptr);
+    EXPECT_EQ(later.first(), "");
+    logDebug("after %s", "the sink");
+    EXPECT_EQ(later.first(), "after the sink") << "kept without a sink too";
+    EXPECT_EQ(heard.size(), 3u);
 }
