@@ -6,6 +6,7 @@
 #include "level/GameLayer.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "ui/HUDNode.h"
+#include "ui/PauseNode.h"
 #include "ui/TutorialPopUp.h"
 
 #include <utility>
@@ -48,13 +49,26 @@ void ButtonTouches::apply(PadState held) {
 
 namespace {
 
+// The centre of a node, in the design view.
+bool locateNode(qe::Node* node, qe::Vec2& point) {
+    if (!node || !node->getParent()) return false;
+    const qe::Rect box = node->getBoundingBox();
+    point = node->getParent()->convertToWorldSpace(qe::Vec2(box.getMidX(), box.getMidY()));
+    return true;
+}
+
 bool locateCloseButton(qe::Vec2& point) {
     TutorialPopUp* popUp = TutorialPopUp::findInRunningScene();
-    qe::Node* close = popUp && popUp->isRunning() ? popUp->getCloseButton() : nullptr;
-    if (!close || !close->getParent()) return false;
-    const qe::Rect box = close->getBoundingBox();
-    point = close->getParent()->convertToWorldSpace(qe::Vec2(box.getMidX(), box.getMidY()));
-    return true;
+    return locateNode(popUp && popUp->isRunning() ? popUp->getCloseButton() : nullptr, point);
+}
+
+// The pause panel's continue button, while the HUD shows the panel.
+bool locateContinueButton(HUDNode* hud, qe::Vec2& point) {
+    for (qe::Node* child : hud->getChildren()) {
+        auto* panel = dynamic_cast<PauseNode*>(child);
+        if (panel && panel->isRunning()) return locateNode(panel->getContinueButton(), point);
+    }
+    return false;
 }
 
 } // namespace
@@ -63,9 +77,12 @@ bool ButtonTouches::locateHudButton(PadButton button, qe::Vec2& point) {
     if (button == PAD_CLOSE) return locateCloseButton(point);
     GameLayer* layer = findGameLayer();
     HUDNode* hud = layer ? layer->getHud() : nullptr;
+    if (!hud || !hud->isRunning()) return false;
+    // Pause is also the way back: a replay holds no mouse for the panel.
+    if (button == PAD_PAUSE && locateContinueButton(hud, point)) return true;
     // A finger put down under a pop-up would be its touch, not the HUD's,
     // for as long as it stays down: held buttons land once it has gone.
-    if (!hud || !hud->isRunning() || layer->isHudCovered()) return false;
+    if (layer->isHudCovered()) return false;
     HUDNode::Button which;
     switch (button) {
     case PAD_LEFT: which = HUDNode::BUTTON_LEFT; break;
@@ -75,11 +92,7 @@ bool ButtonTouches::locateHudButton(PadButton button, qe::Vec2& point) {
     case PAD_PAUSE: which = HUDNode::BUTTON_PAUSE; break;
     default: return false;
     }
-    TouchSprite* sprite = hud->getButton(which);
-    if (!sprite) return false;
-    const qe::Rect box = sprite->getBoundingBox();
-    point = hud->convertToWorldSpace(qe::Vec2(box.getMidX(), box.getMidY()));
-    return true;
+    return locateNode(hud->getButton(which), point);
 }
 
 } // namespace desktop

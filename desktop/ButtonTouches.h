@@ -35,8 +35,9 @@ public:
     // The buttons that have a finger on them.
     PadState down() const { return _down; }
 
-    // The running level's HUD buttons while no pop-up covers them, and the
-    // close button of the tutorial picture while one is open.
+    // The running level's HUD buttons while no pop-up covers them, the
+    // close button of the tutorial picture while one is open, and the pause
+    // panel's continue button for pause while the panel is open.
     static bool locateHudButton(PadButton button, qe::Vec2& point);
 
 private:

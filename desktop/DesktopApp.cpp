@@ -1,13 +1,17 @@
 #include "desktop/DesktopApp.h"
 
 #include "desktop/ButtonTouches.h"
+#include "desktop/ContentWatch.h"
 #include "desktop/KeyboardControls.h"
+#include "desktop/StopSignals.h"
 #include "engine/2d/Director.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/Image.h"
+#include "app/StageNumbers.h"
 #include "level/GameLayer.h"
+#include "level/LevelData.h"
 #include "toolkit/GameRandom.h"
 
 #include <SDL.h>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace desktop {
@@ -37,6 +42,7 @@ public:
         return id;
     }
     void release(SDL_FingerID finger) { _ids.erase(finger); }
+    bool has(SDL_FingerID finger) const { return _ids.count(finger) > 0; }
 
 private:
     bool isUsed(int id) const {
@@ -72,6 +78,10 @@ struct WindowLoop {
     bool mouseDown = false;
     bool inBackground = false;
     bool quit = false;
+    // Presses that start now are dropped (a recorded attempt is in play);
+    // those already down still move and end.
+    bool refusePresses = false;
+    bool pressRefused = false;  // one was, since the last look
 
     void touch(void (qe::TouchInput::*phase)(int, const int[], const float[], const float[]), int id, float x,
                float y) {
@@ -126,7 +136,9 @@ struct WindowLoop {
         float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
         float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
         toFramePixels(view->getSDLWindow(), view, x, y);
-        if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown && refusePresses) {
+            pressRefused = true;
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
             mouseDown = true;
             touch(&qe::TouchInput::handleTouchesBegin, kMouseTouchId, x, y);
         } else if (e.type == SDL_MOUSEMOTION && mouseDown) {
@@ -140,6 +152,11 @@ struct WindowLoop {
     void handleFinger(const SDL_TouchFingerEvent& f) {
         float x = f.x * view->getFrameSize().width;
         float y = f.y * view->getFrameSize().height;
+        if (f.type == SDL_FINGERDOWN && refusePresses) {
+            pressRefused = true;
+            return;
+        }
+        if (f.type != SDL_FINGERDOWN && !fingers.has(f.fingerId)) return;  // a refused press
         int id = fingers.idFor(f.fingerId);
         if (f.type == SDL_FINGERDOWN) {
             touch(&qe::TouchInput::handleTouchesBegin, id, x, y);
@@ -179,6 +196,8 @@ public:
     }
     int playFrame() const { return _playFrame; }
     int playedFrames() const { return _playFrame < 0 ? 0 : _playFrame; }
+    // A level is on screen (as the last beforeFrame saw).
+    bool levelOnScreen() const { return _layer != nullptr; }
     bool levelSeen() const { return _levelSeen; }
     Outcome outcome() const { return outcomeOf(findGameLayer()); }
 
@@ -189,7 +208,40 @@ private:
     bool _levelSeen = false;
 };
 
+// Prints the content lines the watch has not printed yet; false once a
+// level or sprite sheet has failed (the run is to stop).
+bool tellContent(ContentWatch& watch) {
+    for (const std::string& note : watch.takeNotes()) std::fprintf(stderr, "quimbarra: %s\n", note.c_str());
+    if (watch.failure().empty()) return true;
+    std::fprintf(stderr, "quimbarra: %s\n", watch.failure().c_str());
+    return false;
+}
+
+// True when the run's result is what the replay expects (or it expects nothing).
+bool matchesExpected(const Replay* replay, bool levelSeen, const RunResult& played) {
+    if (!replay || !replay->hasExpected) return true;
+    if (levelSeen && played == replay->expected) return true;
+    std::fprintf(stderr, "quimbarra: the run ended '%s', the replay expects '%s'\n",
+                 levelSeen ? formatRunResult(played).c_str() : "without a level",
+                 formatRunResult(replay->expected).c_str());
+    return false;
+}
+
 } // namespace
+
+Replay recordingHeader(const Options& options, const qe::Size& frameSize) {
+    Replay header;
+    if (options.map.empty()) {
+        const LevelData* level = LevelData::getInstance();
+        header.level = StageNumbers::levelFor(level->world, level->stage);
+    } else {
+        header.map = options.map;
+    }
+    header.seed = options.seed;
+    header.width = static_cast<int>(frameSize.width);
+    header.height = static_cast<int>(frameSize.height);
+    return header;
+}
 
 bool displayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -217,12 +269,16 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
         return 2;
     }
     director->setRenderView(view);
+    const bool recording = !options.record.empty();
     // A recorded run steps like a headless one, so that its replay plays back
     // the same; a replay shown steps as it was recorded.
-    if (!options.record.empty() || replay) director->setFixedDeltaTime(kFrameTime);
+    if (recording || replay) director->setFixedDeltaTime(kFrameTime);
+    // What is in view decides what moves: a recording holds one view size.
+    if (recording) SDL_SetWindowResizable(view->getSDLWindow(), SDL_FALSE);
     GameRandom::setSeed(options.seed);
+    ContentWatch content;
     if (!launch()) {
-        std::fprintf(stderr, "quimbarra: the game could not start\n");
+        if (tellContent(content)) std::fprintf(stderr, "quimbarra: the game could not start\n");
         director->end();
         SDL_Quit();
         return 1;
@@ -233,21 +289,29 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
     controls.openControllers();
     PlayClock clock(loop.touches);
     ReplayRecorder recorder;
-    recorder.header().level = options.map.empty() ? options.level : 0;
-    recorder.header().map = options.map;
-    recorder.header().seed = options.seed;
     // A replay holds one level attempt: the first.
     int lastRecorded = -1;
     bool recordingDone = false;
+    bool refusalTold = false;
     bool resultShown = false;
+    int status = 0;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    while (!loop.quit) {
+    while (!loop.quit && stopSignal() == 0) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
+        // A press the replay cannot make is refused while the attempt it records is open.
+        loop.refusePresses = recording && !recordingDone && clock.levelOnScreen() && clock.outcome() == Outcome::RUNNING;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             loop.handle(e);
             controls.handle(e);
         }
+        if (loop.pressRefused && !refusalTold) {
+            std::fprintf(stderr, "quimbarra: while recording, the mouse and the touch screen are off in the level "
+                                 "until it is decided (a replay holds keys only): Enter closes the tutorial "
+                                 "picture, P pauses and continues\n");
+            refusalTold = true;
+        }
+        loop.pressRefused = false;
         if (loop.quit) break;
         if (director->isAnimating()) {
             int playFrame = clock.beforeFrame();
@@ -256,21 +320,27 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
             const PadState keys = controls.takeFrameState();
             const PadState held = replaying ? replay->heldAt(playFrame) : keys;
             clock.hold(held);
-            if (playFrame >= 0 && !recordingDone) {
+            if (recording && playFrame >= 0 && !recordingDone) {
                 if (playFrame < lastRecorded) {
                     recordingDone = true;
                 } else {
+                    if (playFrame == 0) recorder.header() = recordingHeader(options, view->getFrameSize());
                     recorder.record(playFrame, held);
                     lastRecorded = playFrame;
                 }
             }
             director->mainLoop();
             clock.afterFrame();
+            if (!tellContent(content)) {
+                status = 1;
+                break;
+            }
             // A replay shown says how it ended, as a headless run would.
             if (replay && !resultShown && clock.outcome() != Outcome::RUNNING) {
                 std::printf("%s\n", resultLine(clock.outcome(), clock.playedFrames()).c_str());
                 std::fflush(stdout);
                 resultShown = true;
+                if (!matchesExpected(replay, true, currentResult(clock.outcome(), clock.playedFrames()))) status = 1;
             }
         }
         // Pace to the animation interval when vsync does not.
@@ -278,14 +348,16 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
         double wait = director->getAnimationInterval() - elapsed;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
-    int status = 0;
-    if (!options.record.empty()) {
+    if (recording && lastRecorded >= 0) {
         if (saveReplay(options.record, recorder.finish())) {
             std::printf("replay: %s\n", options.record.c_str());
         } else {
             std::fprintf(stderr, "quimbarra: cannot write the replay %s\n", options.record.c_str());
             status = 1;
         }
+    } else if (recording) {
+        std::fprintf(stderr, "quimbarra: no level was played: no replay written to %s\n", options.record.c_str());
+        status = 1;
     }
     director->end();
     SDL_Quit();
@@ -295,6 +367,7 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
 struct HeadlessSession::Clock {
     qe::TouchInput touches;
     PlayClock clock{touches};
+    ContentWatch content;
 };
 
 HeadlessSession::HeadlessSession() = default;
@@ -314,7 +387,7 @@ int HeadlessSession::start(const Options& options, const Launcher& launch, std::
     GameRandom::setSeed(options.seed);
     _clock = std::make_unique<Clock>();
     if (!launch()) {
-        error = "the game could not start";
+        error = contentFailure().empty() ? "the game could not start" : contentFailure();
         finish();
         return 1;
     }
@@ -339,6 +412,12 @@ int HeadlessSession::playedFrames() const { return _clock ? _clock->clock.played
 bool HeadlessSession::levelSeen() const { return _clock && _clock->clock.levelSeen(); }
 
 Outcome HeadlessSession::outcome() const { return _clock ? _clock->clock.outcome() : Outcome::RUNNING; }
+
+std::string HeadlessSession::contentFailure() const { return _clock ? _clock->content.failure() : std::string(); }
+
+std::vector<std::string> HeadlessSession::takeContentNotes() {
+    return _clock ? _clock->content.takeNotes() : std::vector<std::string>();
+}
 
 void HeadlessSession::finish() {
     if (!_clock) return;
@@ -372,12 +451,23 @@ HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch,
     // Only frames that end up in a picture are drawn.
     const bool drawAll = !options.screenshot.empty();
     const int limit = options.untilEnd && !options.framesGiven ? kUntilEndFrameLimit : options.frames;
-    for (int frame = 1; frame <= limit; ++frame) {
+    // A replay that says nothing more is over once the grace after its last frame has passed.
+    const long replayEnd = replay && options.untilEnd ? long(replay->lastFrame()) + kReplayGraceFrames : -1;
+    for (int frame = 1; frame <= limit && stopSignal() == 0; ++frame) {
         session.setDrawing(drawAll || shotDue(frame));
         int playFrame = session.nextPlayFrame();
+        if (replayEnd >= 0 && playFrame >= replayEnd) break;
         session.runFrame(replay && playFrame >= 0 ? replay->heldAt(playFrame) : 0);
         report.frames = frame;
         if (observer) observer(frame, playFrame);
+        std::vector<std::string> notes = session.takeContentNotes();
+        report.notes.insert(report.notes.end(), notes.begin(), notes.end());
+        if (!session.contentFailure().empty()) {
+            report.status = 1;
+            report.error = session.contentFailure();
+            report.contentFailed = true;
+            break;
+        }
         for (const ScreenshotAt& shot : options.screenshotsAt)
             if (shot.frame == frame) capture(shot.file);
         report.outcome = session.outcome();
@@ -385,8 +475,15 @@ HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch,
     }
     report.playFrames = session.playedFrames();
     report.levelSeen = session.levelSeen();
+    if (report.contentFailed) {
+        session.finish();
+        return report;
+    }
     if (!options.screenshot.empty()) capture(options.screenshot);
-    if (report.levelSeen) report.result = resultLine(report.outcome, report.playFrames);
+    if (report.levelSeen) {
+        report.played = currentResult(report.outcome, report.playFrames);
+        report.result = "result: " + formatRunResult(report.played);
+    }
     session.finish();
     return report;
 }
@@ -394,11 +491,17 @@ HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch,
 int runHeadless(const Options& options, const Launcher& launch, const Replay* replay) {
     HeadlessReport report = runHeadlessReport(options, launch, replay);
     for (const std::string& file : report.screenshots) std::printf("screenshot: %s\n", file.c_str());
+    for (const std::string& note : report.notes) std::fprintf(stderr, "quimbarra: %s\n", note.c_str());
     if (!report.error.empty()) std::fprintf(stderr, "quimbarra: %s\n", report.error.c_str());
+    if (report.contentFailed) return report.status;
     if (report.status == 0 || !report.screenshots.empty() || report.frames > 0) {
         std::printf("frames: %d\n", report.frames);
         if (!report.result.empty()) std::printf("%s\n", report.result.c_str());
     }
+    // A run stopped by a signal did not end as its replay says.
+    if (report.status == 0 && options.untilEnd && stopSignal() == 0 &&
+        !matchesExpected(replay, report.levelSeen, report.played))
+        report.status = 1;
     return report.status;
 }
 

@@ -6,10 +6,12 @@
 #include "desktop/LevelOnScreen.h"
 #include "desktop/Options.h"
 #include "desktop/Replay.h"
+#include "engine/math/Size.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qe {
 class RenderView;
@@ -22,11 +24,26 @@ using Launcher = std::function<bool()>;
 
 // Returns the process exit code. With a replay, its buttons are held while
 // it lasts, frame by frame as a headless run holds them, and the result line
-// is printed once the level is decided.
+// is printed once the level is decided (a result other than the replay's
+// expect line makes the exit code 1). A level or sprite sheet that fails to
+// load ends the run with its line on standard error and exit code 1; a
+// missing or damaged picture is named there once.
+//
+// Recording (--record) holds one level attempt from its first frame of play:
+// its header is the level (or map) opened, the seed and the view size; the
+// window keeps its size, and mouse and touch-screen presses in the level are
+// refused until it is decided, since a replay cannot make them.
 int runWindowed(const Options& options, const Launcher& launch, const Replay* replay = nullptr);
 // Prints the screenshots written, "frames: N" and, when a level was
-// played, the result line last.
+// played, the result line last; content failures as runWindowed does. An
+// --until-end run with a replay ends at the replay's last frame plus
+// kReplayGraceFrames at most, and exits 1 when its result is not the
+// replay's expect line.
 int runHeadless(const Options& options, const Launcher& launch, const Replay* replay = nullptr);
+
+// The header of a recording whose attempt starts now: the level open in
+// the level state (or the map played instead), the seed, the view size.
+Replay recordingHeader(const Options& options, const qe::Size& frameSize);
 
 // What a headless run did.
 struct HeadlessReport {
@@ -35,8 +52,11 @@ struct HeadlessReport {
     int playFrames = 0;    // frames since the level loop started (0 when it never did)
     Outcome outcome = Outcome::RUNNING;
     bool levelSeen = false;  // a game layer was on screen at some point
+    RunResult played;        // how the level ended, when levelSeen
     std::string result;      // the result line (empty without a level)
-    std::string error;       // why the run could not start or a screenshot failed
+    std::string error;       // why the run could not start, stopped or a screenshot failed
+    bool contentFailed = false;  // a level or sprite sheet failed to load: `error` says which
+    std::vector<std::string> notes;  // missing or damaged pictures, each once
     std::vector<std::string> screenshots;  // files written
 };
 // Called after every frame of a headless run with the frame number (1 first)
@@ -75,6 +95,10 @@ public:
     bool levelSeen() const;
     Outcome outcome() const;
     qe::RenderView* getView() const { return _view; }
+    // The level or sprite sheet that failed to load ("" while none did),
+    // and the missing or damaged pictures not handed out yet.
+    std::string contentFailure() const;
+    std::vector<std::string> takeContentNotes();
 
     // Lifts every finger and ends the director; done by the destructor too.
     void finish();
@@ -88,6 +112,9 @@ private:
 
 // Frames of an --until-end run without --frames: one hour of play.
 constexpr int kUntilEndFrameLimit = 60 * 60 * 60;
+// Frames of play an --until-end run goes on after its replay's last frame:
+// time to fall, to lose a life or to reach a goal just ahead.
+constexpr int kReplayGraceFrames = 10 * 60;
 
 // True when a display server is reachable (or SDL is told to use a
 // driver that needs none).

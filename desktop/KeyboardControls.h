@@ -3,7 +3,7 @@
 // held down as one of the level's on-screen buttons.
 //
 // Keys: Left/A and Right/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P
-// pause, Enter closes the tutorial picture. Controllers: d-pad or left
+// pause (and continue), Enter closes the tutorial picture. Controllers: d-pad or left
 // stick to move, A to jump, B or X to throw, Start to pause, Y to close.
 
 #include "desktop/PadButtons.h"

@@ -72,8 +72,9 @@ Options levelRunOptions(const Replay& replay, const LevelRunSetup& setup) {
     options.untilEnd = true;
     options.frames = setup.frameLimit;
     options.framesGiven = true;
-    options.width = kRunWidth;
-    options.height = kRunHeight;
+    // The view it was made at, or the design view the solver's runs were made at.
+    options.width = replay.hasSize() ? replay.width : kRunWidth;
+    options.height = replay.hasSize() ? replay.height : kRunHeight;
     options.level = replay.level;
     options.map = replay.map;
     options.seed = replay.seed;

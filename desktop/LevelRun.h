@@ -5,8 +5,9 @@
 // solver play a level, so that they agree by construction.
 //
 // The set-up of a level run: the replay's level (or map) and seed, a fresh
-// save folder (the upgrade levels of a fresh install), the 480 x 320 design
-// view, fixed 1/60 s frames, the replay's buttons as touches on the HUD.
+// save folder (the upgrade levels of a fresh install), the replay's view size
+// (the 480 x 320 design view when it names none), fixed 1/60 s frames, the
+// replay's buttons as touches on the HUD.
 
 #include "desktop/DesktopApp.h"
 #include "desktop/Options.h"

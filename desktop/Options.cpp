@@ -21,12 +21,6 @@ bool parseInt(const std::string& text, int minValue, int maxValue, int& out) {
     return true;
 }
 
-bool parseSize(const std::string& text, int& w, int& h) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return parseInt(text.substr(0, x), kMinSide, kMaxSide, w) && parseInt(text.substr(x + 1), kMinSide, kMaxSide, h);
-}
-
 bool parseScreenshotAt(const std::string& text, ScreenshotAt& out) {
     auto colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
@@ -46,6 +40,17 @@ std::string checkCombination(const Options& o) {
 }
 
 } // namespace
+
+bool parseViewSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseInt(text.substr(0, x), kMinSide, kMaxSide, w) || !parseInt(text.substr(x + 1), kMinSide, kMaxSide, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
@@ -67,10 +72,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--size") {
             if (!value(v)) break;
-            if (!parseSize(v, o.width, o.height)) {
+            if (!parseViewSize(v, o.width, o.height)) {
                 result.error = "--size wants WIDTHxHEIGHT (64 to 8192 each), not '" + v + "'";
                 break;
             }
+            o.sizeGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) break;
             if (!parseInt(v, 1, std::numeric_limits<int>::max(), o.frames)) {
@@ -140,15 +146,18 @@ std::string usage(const std::string& program) {
            "  --screenshot FILE   headless: write the last frame as PNG\n"
            "  --screenshot-at N:FILE  headless: write frame N as PNG (repeatable)\n"
            "  --replay FILE       hold the buttons the replay file gives, frame by frame (in the window\n"
-           "                      or headless), with a fresh save folder unless --data-dir is given\n"
+           "                      or headless), at its view size unless --size is given, with a fresh\n"
+           "                      save folder unless --data-dir is given\n"
            "  --until-end         headless: run until the level is completed, lost or out of time\n"
-           "                      (--frames then is the limit, one hour of frames without it)\n"
-           "  --record FILE       window: write a replay of the buttons you held (keys, controller) on exit\n"
+           "                      (--frames then is the limit, one hour of frames without it; a replay\n"
+           "                      ends 10 s after its last frame, exit 1 when not as its expect line)\n"
+           "  --record FILE       window: write a replay of the buttons you held (keys, controller) in\n"
+           "                      the first level attempt on exit; the mouse is off in that attempt\n"
            "  --assets DIR        resource directory (default: the build's assets)\n"
            "  --data-dir DIR      where saved progress is kept\n"
            "  --help              this text\n"
-           "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause, Enter closes the\n"
-           "tutorial picture; game controllers too.\n"
+           "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause (and continue on the\n"
+           "pause panel), Enter closes the tutorial picture; game controllers too.\n"
            "A headless level run ends with a line 'result: OUTCOME coins C/T lives L time S frames F'.\n";
 }
 

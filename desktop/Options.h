@@ -15,6 +15,8 @@ struct ScreenshotAt {
 struct Options {
     int width = 960;
     int height = 640;
+    // --size was given (it then wins over a replay's own size).
+    bool sizeGiven = false;
     bool headless = false;
     // Headless: frames to run before stopping (counted from launch).
     int frames = 120;
@@ -52,6 +54,9 @@ struct ParseResult {
     // Empty when the command line was understood.
     std::string error;
 };
+
+// "WIDTHxHEIGHT", 64 to 8192 pixels each; false leaves the sides alone.
+bool parseViewSize(const std::string& text, int& width, int& height);
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage(const std::string& program);

@@ -12,7 +12,7 @@ enum PadButton : unsigned {
     PAD_RIGHT = 1u << 1,
     PAD_JUMP = 1u << 2,
     PAD_FIRE = 1u << 3,
-    PAD_PAUSE = 1u << 4,
+    PAD_PAUSE = 1u << 4,  // on the pause panel: its continue button
     // Not a HUD button: the close button of an open tutorial picture.
     PAD_CLOSE = 1u << 5,
 };

@@ -1,8 +1,12 @@
 #include "desktop/Replay.h"
 
+#include "desktop/Options.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -103,12 +107,9 @@ bool padStateFromText(const std::string& text, PadState& state) {
 }
 
 PadState Replay::heldAt(int frame) const {
-    PadState held = 0;
-    for (const Span& span : spans) {
-        if (span.frame > frame) break;
-        held = span.held;
-    }
-    return held;
+    auto after = std::upper_bound(spans.begin(), spans.end(), frame,
+                                  [](int f, const Span& span) { return f < span.frame; });
+    return after == spans.begin() ? 0 : std::prev(after)->held;
 }
 
 int Replay::lastFrame() const {
@@ -151,6 +152,9 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
             if (!parseWhole(second, 0, std::numeric_limits<uint32_t>::max(), v))
                 return fail("seed wants a whole number from 0, not '" + second + "'");
             r.seed = static_cast<uint32_t>(v);
+        } else if (first == "size") {
+            if (!parseViewSize(second, r.width, r.height))
+                return fail("size wants WIDTHxHEIGHT (64 to 8192 each), not '" + second + "'");
         } else if (first == "end") {
             if (!parseWhole(second, 1, std::numeric_limits<int>::max(), v))
                 return fail("end wants a positive frame count, not '" + second + "'");
@@ -193,6 +197,7 @@ std::string formatReplay(const Replay& replay) {
     if (replay.level > 0) out << "level " << replay.level << "\n";
     if (!replay.map.empty()) out << "map " << replay.map << "\n";
     out << "seed " << replay.seed << "\n";
+    if (replay.hasSize()) out << "size " << replay.width << "x" << replay.height << "\n";
     for (const Replay::Span& span : replay.spans) out << span.frame << " " << padStateToText(span.held) << "\n";
     if (replay.length > 0) out << "end " << replay.length << "\n";
     if (replay.hasExpected) out << kExpectWord << " " << formatRunResult(replay.expected) << "\n";

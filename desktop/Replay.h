@@ -1,7 +1,8 @@
 #pragma once
 // What the player held, frame by frame, for one level attempt: written by
 // the window version with --record (keys and controllers; the mouse and the
-// touch screen are not recorded), played back headless with --replay.
+// touch screen are refused in the level while recording), played back
+// headless or in the window with --replay.
 //
 // Frames count from the first frame of play (the frame on which the level
 // loop starts, after the level-start banner), 0 first. The text form:
@@ -10,6 +11,10 @@
 //   level 12           optional: the level the replay was made on (1 to 100)
 //   map path/to.tmx    optional: a map file played instead of a level
 //   seed 7             optional: the level's random seed (default 1)
+//   size 1280x720      optional: the view in pixels it was made at (what is in
+//                      view decides what moves); without it, the program's
+//                      default 960x640, whose design view the solver's
+//                      480x320 shows too
 //   0 R                from frame 0 on, right is held
 //   40 RJ              from frame 40 on, right and jump
 //   52 R
@@ -20,8 +25,8 @@
 //
 // Each line "FRAME BUTTONS" holds its buttons until the next line's frame;
 // frames must grow. Buttons are the letters of PadButtons.h: L left,
-// R right, J jump, F fire (throw), P pause, C close (the tutorial picture's
-// close button), "-" none.
+// R right, J jump, F fire (throw), P pause (continue on the pause panel),
+// C close (the tutorial picture's close button), "-" none.
 
 #include "desktop/PadButtons.h"
 
@@ -57,6 +62,8 @@ struct Replay {
     int level = 0;  // 0: not recorded
     std::string map;
     uint32_t seed = 1;
+    int width = 0;  // the view it was made at; 0 x 0: not recorded
+    int height = 0;
     std::vector<Span> spans;  // frames strictly growing
     int length = 0;           // 0: up to the last span's start
     bool hasExpected = false;
@@ -64,8 +71,10 @@ struct Replay {
     // Written after the format's own comment line, each as "# text"; not read back.
     std::vector<std::string> comments;
 
-    // The buttons held on `frame`; nothing before the first span.
+    // The buttons held on `frame`; nothing before the first span. A binary
+    // search: a run of a million lines stays linear as it plays.
     PadState heldAt(int frame) const;
+    bool hasSize() const { return width > 0 && height > 0; }
     // The last frame the replay says anything about, plus one.
     int lastFrame() const;
 };

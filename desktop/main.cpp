@@ -4,13 +4,14 @@
 #include "desktop/LevelRun.h"
 #include "desktop/Options.h"
 #include "desktop/Replay.h"
+#include "desktop/ScratchFolder.h"
+#include "desktop/StopSignals.h"
 #include "engine/2d/Director.h"
 #include "engine/platform/RenderView.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,27 +22,26 @@
 
 namespace {
 
-// A replay plays as it was made, on the upgrade levels of a fresh install,
-// and leaves the player's own progress alone.
-class ScratchSaveFolder {
-public:
-    ScratchSaveFolder() = default;
-    ~ScratchSaveFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-    }
-    bool make() {
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) return false;
-        _path = (base / ("quimbarra-replay-" + std::to_string(getpid()))).string();
-        return desktop::freshSaveFolder(_path);
-    }
-    const std::string& path() const { return _path; }
+// The resource folder must at least be a folder with something in it;
+// what the game then misses inside it is named as it is loaded.
+std::string checkAssetsFolder(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) return "the resource folder " + folder + " does not exist";
+    if (!std::filesystem::is_directory(folder, error)) return "the resource folder " + folder + " is not a folder";
+    if (std::filesystem::directory_iterator(folder, error) == std::filesystem::directory_iterator())
+        return error ? "the resource folder " + folder + " cannot be read: " + error.message()
+                     : "the resource folder " + folder + " is empty";
+    return "";
+}
 
-private:
-    std::string _path;
-};
+std::string checkMapFile(const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return "the map " + file + " does not exist";
+    std::ifstream in(file, std::ios::binary);
+    if (!in || in.peek() == std::ifstream::traits_type::eof())
+        return "the map " + file + (std::filesystem::is_directory(file, error) ? " is a folder" : " cannot be read");
+    return "";
+}
 
 int runDemo(const desktop::Options& options) {
     auto launch = [] {
@@ -54,9 +54,7 @@ int runDemo(const desktop::Options& options) {
     return options.headless ? desktop::runHeadless(options, launch) : desktop::runWindowed(options, launch);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv, desktop::ScratchFolder& scratch) {
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseOptions(args);
     if (!parsed.error.empty()) {
@@ -69,7 +67,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     desktop::Replay replay;
-    ScratchSaveFolder scratch;
     if (!options.replay.empty()) {
         std::string error;
         if (!desktop::loadReplay(options.replay, replay, error)) {
@@ -84,22 +81,48 @@ int main(int argc, char** argv) {
             options.map = map.string();
         }
         if (!options.seedGiven) options.seed = replay.seed;
+        // What is in view decides what moves: the replay plays at the size it was made at.
+        if (!options.sizeGiven && replay.hasSize()) {
+            options.width = replay.width;
+            options.height = replay.height;
+        }
         if (options.dataDir.empty()) {
-            if (!scratch.make()) {
-                std::fprintf(stderr, "quimbarra: cannot make a save folder for the replay\n");
+            if (!scratch.make(error)) {
+                std::fprintf(stderr, "quimbarra: %s\n", error.c_str());
                 return 2;
             }
             options.dataDir = scratch.path();
         }
     }
+    const std::string assets = options.assetsDir.empty() ? QB_DEFAULT_ASSETS : options.assetsDir;
+    std::string unusable = checkAssetsFolder(assets);
     // A map named on the command line is relative to the working directory, not to the resources.
-    if (!options.map.empty()) options.map = std::filesystem::absolute(options.map).lexically_normal().string();
-    desktop::prepareGame(options.assetsDir.empty() ? QB_DEFAULT_ASSETS : options.assetsDir, options.dataDir,
-                         options.headless);
+    if (!options.map.empty()) {
+        options.map = std::filesystem::absolute(options.map).lexically_normal().string();
+        if (unusable.empty()) unusable = checkMapFile(options.map);
+    }
+    if (!unusable.empty()) {
+        std::fprintf(stderr, "quimbarra: %s\n", unusable.c_str());
+        return 2;
+    }
+    desktop::prepareGame(assets, options.dataDir, options.headless);
     if (options.demo) return runDemo(options);
 
     desktop::GameStart game(options.level, options.map);
     const desktop::Replay* played = options.replay.empty() ? nullptr : &replay;
     return options.headless ? desktop::runHeadless(options, game.launcher(), played)
                             : desktop::runWindowed(options, game.launcher(), played);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    desktop::catchStopSignals();
+    int status = 0;
+    {
+        desktop::ScratchFolder scratch;
+        status = run(argc, argv, scratch);
+    }
+    desktop::endByStopSignal();
+    return status;
 }

@@ -62,6 +62,9 @@ TEST(ReplayTest, RefusesTextThatIsNoReplayNamingTheLine) {
         {"expect completed coins 4/19 lives 3 time 56 frames 234 more\n", "expect wants"},
         {"expect completed coins 4/19 time 56 lives 3 frames 234\n", "expect wants"},
         {"0 RX\n", "L R J F P C"},
+        {"size 1280\n", "size wants"},
+        {"size 32x720\n", "size wants"},
+        {"size 1280x720x2\n", "size wants"},
     };
     for (const Case& c : cases) {
         Replay r;
@@ -76,12 +79,16 @@ TEST(ReplayTest, ARecordingReadsBackAsWhatWasHeld) {
     ReplayRecorder recorder;
     recorder.header().level = 3;
     recorder.header().seed = 99;
+    recorder.header().width = 1280;
+    recorder.header().height = 720;
     for (size_t i = 0; i < frames.size(); ++i) recorder.record(static_cast<int>(i), frames[i]);
     Replay back;
     std::string error;
     ASSERT_TRUE(parseReplay(formatReplay(recorder.finish()), back, error)) << error;
     EXPECT_EQ(back.level, 3);
     EXPECT_EQ(back.seed, 99u);
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.height, 720);
     EXPECT_EQ(back.lastFrame(), static_cast<int>(frames.size()));
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(back.heldAt(static_cast<int>(i)), frames[i]) << i;
     EXPECT_EQ(padStateToText(kPadAll), "LRJFPC");
