@@ -3,6 +3,7 @@
 #include "app/GameConfigure.h"
 #include "app/GameScene.h"
 #include "app/StageNumbers.h"
+#include "app/TitleScene.h"
 #include "data/FilePasswordManager.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
@@ -12,7 +13,6 @@
 #include "engine/platform/Device.h"
 #include "level/LevelData.h"
 #include "toolkit/SoundManager.h"
-#include "ui/MapScene.h"
 
 #include <cstdio>
 
@@ -102,11 +102,10 @@ void SplashScene::startInit(float) {
     // 14.
     SoundManager::getInstance()->setBackgroundMusicVolume(user->getMusicVolume());
     SoundManager::getInstance()->setSoundVolume(user->getSoundVolume());
-    // 15. The title scene comes with a later step; until then the world map
-    // opens, or the level asked for on the command line.
+    // 15. The title, or the level asked for on the command line.
     qe::Director* director = qe::Director::getInstance();
     if (!hasFirstLevel()) {
-        director->replaceScene(qe::TransitionFade::create(kFadeToNextScene, MapScene::create()));
+        director->replaceScene(qe::TransitionFade::create(kFadeToNextScene, TitleScene::create()));
         return;
     }
     const int level = gFirstLevel;

@@ -23,8 +23,8 @@ public:
     void doCustomPreloader();
 
     // A level asked for on the command line (1 to 100): start-up leads
-    // straight to its game scene instead of the world map; 0 goes back to
-    // the map. Other numbers are ignored.
+    // straight to its game scene instead of the title; 0 goes back to the
+    // title. Other numbers are ignored.
     static void setFirstLevel(int level);
     // 0 when no level was asked for.
     static int getFirstLevel();

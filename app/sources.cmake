@@ -4,6 +4,7 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/AppDelegate.cpp
   ${_dir}/GameScene.cpp
   ${_dir}/SplashScene.cpp
+  ${_dir}/TitleScene.cpp
   ${_dir}/Version.cpp
   ${_dir}/DeploymentSettings.cpp
   ${_dir}/GameConstants.cpp

@@ -4,6 +4,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Node.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,14 @@ bool parsePoint(const std::string& text, qe::Vec2& out) {
     return true;
 }
 
+// `value` inside the bounds whichever way round they come; below the lower
+// one, or not a number, it becomes the lower one.
+float between(float value, float a, float b) {
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    if (!(value >= lo)) return lo;
+    return value > hi ? hi : value;
+}
+
 std::string formatPoint(const qe::Vec2& v) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "{%.5f,%.5f}", static_cast<double>(v.x), static_cast<double>(v.y));
@@ -75,6 +84,12 @@ ControlButtonLayout::ControlButtonLayout() {
 }
 
 const char* ControlButtonLayout::buttonKey(int index) { return validIndex(index) ? kButtonKeys[index] : nullptr; }
+
+qe::Vec2 ControlButtonLayout::keepBoxInside(const qe::Vec2& centre, const qe::Size& size, const qe::Rect& area) {
+    const float halfW = size.width * 0.5f, halfH = size.height * 0.5f;
+    return qe::Vec2(between(centre.x, area.getMinX() + halfW, area.getMaxX() - halfW),
+                    between(centre.y, area.getMinY() + halfH, area.getMaxY() - halfH));
+}
 
 void ControlButtonLayout::initDefault() {
     auto* director = qe::Director::getInstance();

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 
 #include <array>
@@ -47,6 +48,13 @@ public:
 
     // The key of a button's entry ("btnLeft" for 0); null outside 0 to 3.
     static const char* buttonKey(int index);
+
+    // `centre` moved just enough that a box of `size` around it lies inside
+    // `area`. Where the box is larger than the area, the centre ends between
+    // the two bounds; a centre that is not a number goes to the lower one.
+    // Positions are stored in absolute points, so one saved on a larger
+    // window may lie outside a smaller one: readers pull it back with this.
+    static qe::Vec2 keepBoxInside(const qe::Vec2& centre, const qe::Size& size, const qe::Rect& area);
 
 private:
     ControlButtonLayout();

@@ -199,7 +199,7 @@ private:
                                           "images/control/ui_setting_bar.png");
         if (slider) {
             slider->setPercent(50);
-            slider->setScale(0.6f);
+            slider->setScale(1.2f);
             slider->setPosition(box.width * 0.5f, 30.f);
             slider->addEventListener([status](qe::Ref* sender, qe::Slider::EventType type) {
                 if (type != qe::Slider::EventType::ON_PERCENTAGE_CHANGED || !status) return;

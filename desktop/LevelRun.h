@@ -29,8 +29,8 @@ void prepareGame(const std::string& assetsDir, const std::string& dataDir, bool 
 bool freshSaveFolder(const std::string& dataDir);
 
 // The application object, set to open `level` (1 to 100) from the splash
-// instead of the world map; with a map file, that map is played as the
-// level (level 1 when `level` is 0). Level 0 without a map: the world map.
+// instead of the title; with a map file, that map is played as the level
+// (level 1 when `level` is 0). Level 0 without a map: the title.
 class GameStart {
 public:
     GameStart(int level, const std::string& map);

@@ -137,7 +137,7 @@ std::string usage(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
            "  --size WxH          window (or headless frame) size in pixels, default 960x640\n"
-           "  --level N           open level N (1 to 100) instead of the world map\n"
+           "  --level N           open level N (1 to 100) instead of the title\n"
            "  --map FILE          play this map file (TMX) instead of a level\n"
            "  --seed N            the level's random seed (default 1)\n"
            "  --demo              show the engine's demo scene instead of the game\n"

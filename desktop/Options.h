@@ -39,7 +39,7 @@ struct Options {
     std::string assetsDir;
     // The writable directory for saves; the XDG data directory by default.
     std::string dataDir;
-    // A level to open straight away (1 to 100) instead of the world map; 0 = not given.
+    // A level to open straight away (1 to 100) instead of the title; 0 = not given.
     int level = 0;
     bool levelGiven = false;
     // A map file played instead of the level's own ("" for none).

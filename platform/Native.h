@@ -1,12 +1,13 @@
 #pragma once
 // The game's door to the platform's services (ads, rating, the network
-// state). Only the calls the world map's top bar makes are declared here.
-// This build answers them as a desktop with no services behind it would:
-// no video is ever ready, nothing opens a store.
+// state). Only the calls the title, the world map's top bar and the
+// control-layout editor make are declared here. This build answers them as
+// a desktop with no services behind it would: no video is ever ready, no
+// banner is ever shown, nothing opens a store.
 
 namespace Native {
 
-// Rewarded videos. Main thread only.
+// Rewarded videos and the banner. Main thread only.
 class ApplovinAds {
 public:
     static ApplovinAds* getInstance();
@@ -18,6 +19,9 @@ public:
 
     bool isRewardedVideoReady() const { return _rewardedVideoReady; }
     void setRewardedVideoReady(bool ready) { _rewardedVideoReady = ready; }
+
+    bool isBannerVisible();
+    void setBannerVisible(bool visible);
 
     ApplovinAds(const ApplovinAds&) = delete;
     ApplovinAds& operator=(const ApplovinAds&) = delete;

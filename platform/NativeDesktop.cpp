@@ -1,6 +1,6 @@
 // The desktop's answers to the platform calls: no ad network, no store and no
-// network service stand behind it, so no video ever becomes ready and a
-// request to load, show or rate reaches nobody.
+// network service stand behind it, so no video ever becomes ready, no banner
+// ever shows, and a request to load, show or rate reaches nobody.
 
 #include "platform/Native.h"
 
@@ -17,6 +17,10 @@ void ApplovinAds::showRewardedVideoAd() {
     if (!_rewardedVideoReady) return;
     _rewardedVideoReady = false;
 }
+
+bool ApplovinAds::isBannerVisible() { return false; }
+
+void ApplovinAds::setBannerVisible(bool) {}
 
 bool Device::isOnline() { return false; }
 

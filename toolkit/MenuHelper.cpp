@@ -19,3 +19,17 @@ void MenuHelper::applySelectedAction(const std::vector<qe::MenuItem*>& items, fl
         button->setSelectedScaleRatio(scaleRatio);
     }
 }
+
+qe::MenuItemToggle* MenuHelper::createOnOffSwitch(const char* onFrame, const char* offFrame, bool off,
+                                                  const qe::MenuItem::Callback& callback) {
+    auto picture = [](const char* frame) {
+        return MenuItemSpriteFrame::create(frame, nullptr, nullptr, MenuItemSpriteFrame::kDefaultSelectedScaleRatio,
+                                           qe::Color3B::GRAY);
+    };
+    MenuItemSpriteFrame* on = picture(onFrame);
+    MenuItemSpriteFrame* offPicture = picture(offFrame);
+    if (!on || !offPicture) return nullptr;
+    qe::MenuItemToggle* toggle = qe::MenuItemToggle::createWithCallback(callback, on, offPicture, nullptr);
+    if (toggle) toggle->setSelectedIndex(off ? 1u : 0u);
+    return toggle;
+}

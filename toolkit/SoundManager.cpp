@@ -55,6 +55,14 @@ void SoundManager::playBackgroundMusic(const std::string& file, bool loop) {
     if (id != AudioEngine::INVALID_ID) _music.emplace(file, id);
 }
 
+void SoundManager::followMusicSwitch(const std::string& track) {
+    if (_musicDisabled) {
+        if (isBackgroundMusicPlaying()) stopBackgroundMusic();
+    } else if (!isBackgroundMusicPlaying()) {
+        playBackgroundMusic(track, true);
+    }
+}
+
 void SoundManager::pauseBackgroundMusic() {
     for (const auto& kv : _music) AudioEngine::pause(kv.second);
 }

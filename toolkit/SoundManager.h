@@ -32,6 +32,9 @@ public:
     // Started through the manager and not stopped (paused counts as playing).
     bool isBackgroundMusicPlaying() const;
     void setBackgroundMusicVolume(float volume);
+    // Music switched off: stops what plays. Switched on with nothing
+    // playing: starts `track`, looped. Otherwise nothing.
+    void followMusicSwitch(const std::string& track);
 
     void pauseAllSound();
     void resumeAllSound();

@@ -23,27 +23,18 @@
 #include "ui/BoostItemUINode.h"
 #include "ui/NumberLabel.h"
 #include "ui/PauseNode.h"
+#include "ui/StatusRow.h"
 
 #include <cstdio>
 
 namespace {
 
 // Distances in device pixels (divided by the content scale factor).
-constexpr float kPauseRisePx = 1.f;
-constexpr float kRowBelowPausePx = 5.f;
 constexpr float kPausePopUpRisePx = 50.f;
 constexpr int kPausePopUpZ = 99999;
-constexpr float kFirstIndicatorGapPx = 15.f;
-constexpr float kIndicatorGapPx = 5.f;
-constexpr float kPanelGapPx = 15.f;
-constexpr float kCoinIconInsetPx = 2.f;
-constexpr float kIconGapPx = 15.f;
 constexpr float kBulletLabelInsetPx = 8.f;
 constexpr float kLifeLabelInsetPx = 5.f;
 constexpr float kCountLabelDropPx = 9.f;
-constexpr float kCoinLabelLeftGapPx = 1.f;
-constexpr float kCoinLabelRightGapPx = 5.f;
-constexpr float kCoinLabelRisePx = 1.f;
 // The coin panel's nine-slice middle.
 constexpr float kPanelCapXPx = 37.f;
 constexpr float kPanelCapYPx = 13.f;
@@ -81,15 +72,6 @@ std::string clockText(float seconds) { return TimerHelper::formatTimeToSecondAnd
 bool isTablet() { return qe::Device::getPlatform() == qe::Platform::iPad; }
 
 float layoutScale() { return isTablet() ? kTabletScale : 1.f; }
-
-// An icon's box at the scale the layout gives it: a count arriving while the
-// icon still swells from the last pulse must not widen the panel or move the row.
-qe::Rect restingBox(const qe::Node* icon, float scale) {
-    const qe::Size size(icon->getContentSize().width * scale, icon->getContentSize().height * scale);
-    const qe::Vec2 anchor = icon->getAnchorPoint();
-    return qe::Rect(icon->getPositionX() - size.width * anchor.x, icon->getPositionY() - size.height * anchor.y,
-                    size.width, size.height);
-}
 
 } // namespace
 
@@ -182,57 +164,21 @@ void HUDNode::updateLayout() {
 }
 
 void HUDNode::placeStatusRow() {
-    const qe::Size win = getContentSize();
-    pauseButton->setPosition(win.width * 0.5f,
-                             win.height - pauseButton->getBoundingBox().size.height * 0.5f + px(kPauseRisePx));
-    const qe::Rect pauseBox = pauseButton->getBoundingBox();
-    const float rowY = pauseBox.getMidY() - px(kRowBelowPausePx);
-    placeIndicators();
-    coinPanel->setPosition(pauseBox.getMinX() - coinPanel->getBoundingBox().size.width * 0.5f - px(kPanelGapPx), rowY);
-    const qe::Rect panelBox = coinPanel->getBoundingBox();
-    coinIcon->setPosition(panelBox.getMinX() + px(kCoinIconInsetPx), panelBox.getMidY());
+    StatusRow::Nodes row{pauseButton, {shieldIndicator, magnetIndicator, speedIndicator, jumpIndicator},
+                         coinPanel, coinIcon, bulletIcon, heartIcon, timeLabel, bulletLabel, lifeLabel};
     const float scale = layoutScale();
-    const qe::Rect coinBox = restingBox(coinIcon, 1.f);  // the coin icon keeps its own size
-    bulletIcon->setPosition(coinBox.getMinX() - restingBox(bulletIcon, scale).size.width * 0.5f - px(kIconGapPx) -
-                                bulletLabel->getBoundingBox().size.width,
-                            rowY);
-    const qe::Rect bulletBox = restingBox(bulletIcon, scale);
-    heartIcon->setPosition(bulletBox.getMinX() - restingBox(heartIcon, scale).size.width * 0.5f - px(kIconGapPx) -
-                               lifeLabel->getBoundingBox().size.width,
-                           rowY);
-    timeLabel->setPosition(pauseBox.getMidX(), pauseBox.getMinY() - lifeLabel->getBoundingBox().size.height * 0.5f);
+    row.iconScale = scale;
+    StatusRow::place(row, getContentSize());
+    const qe::Rect bulletBox = StatusRow::restingBox(bulletIcon, scale);
     bulletLabel->setPosition(bulletBox.getMaxX() - px(kBulletLabelInsetPx), bulletBox.getMidY() - px(kCountLabelDropPx));
-    const qe::Rect heartBox = restingBox(heartIcon, scale);
+    const qe::Rect heartBox = StatusRow::restingBox(heartIcon, scale);
     lifeLabel->setPosition(heartBox.getMaxX() - px(kLifeLabelInsetPx), heartBox.getMidY() - px(kCountLabelDropPx));
 }
 
-void HUDNode::placeIndicators() {
-    const qe::Rect pauseBox = pauseButton->getBoundingBox();
-    const float rowY = pauseBox.getMidY() - px(kRowBelowPausePx);
-    float left = pauseBox.getMaxX();
-    float gap = px(kFirstIndicatorGapPx);
-    for (BoostItemUINode* indicator : {shieldIndicator, magnetIndicator, speedIndicator, jumpIndicator}) {
-        indicator->setPosition(left + indicator->getBoundingBox().size.width * 0.5f + gap, rowY);
-        left = indicator->getBoundingBox().getMaxX();
-        gap = px(kIndicatorGapPx);
-    }
-}
-
 void HUDNode::layoutLabelCoin() {
-    const std::string widest = coinText(totalCoins, totalCoins);
     const std::string shown = coinLabel->getString();
-    const float left = restingBox(coinIcon, 1.f).getMaxX() + px(kCoinLabelLeftGapPx);
-    float right = coinPanel->getBoundingBox().getMaxX() - px(kCoinLabelRightGapPx);
-    coinLabel->setString(widest);
-    coinLabel->setPosition(left + (right - left) * 0.5f, coinPanel->getBoundingBox().getMidY() + px(kCoinLabelRisePx));
-    bool widened = false;
-    while (coinLabel->getBoundingBox().getMaxX() >= right) {
-        qe::Size size = coinPanel->getContentSize();
-        size.width += 1.f;
-        coinPanel->setContentSize(size);
-        right = coinPanel->getBoundingBox().getMaxX() - px(kCoinLabelRightGapPx);
-        widened = true;
-    }
+    coinLabel->setString(coinText(totalCoins, totalCoins));
+    const bool widened = StatusRow::fitCoinLabel(coinLabel, coinIcon, coinPanel);
     coinLabel->setString(shown);
     // The wider panel moves the row; laid out again, the widest count fits.
     if (widened) updateLayout();
@@ -241,12 +187,16 @@ void HUDNode::layoutLabelCoin() {
 void HUDNode::updateControlLayoutWithSavedSetting() {
     ControlButtonLayout* layout = UserData::getInstance()->getControlButtonLayout();
     if (!layout) return;
+    qe::Director* director = qe::Director::getInstance();
+    const qe::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
     TouchSprite* controls[ControlButtonLayout::kButtonCount] = {leftButton, rightButton, jumpButton, fireButton};
     for (int i = 0; i < ControlButtonLayout::kButtonCount; ++i) {
         const size_t index = static_cast<size_t>(i);
-        controls[i]->setPosition(layout->positions[index]);
         controls[i]->setOpacity(static_cast<uint8_t>(layout->opacities[index]));
         controls[i]->setScale(layout->scales[index]);
+        // A layout saved on a larger window must not leave a button out of reach.
+        controls[i]->setPosition(ControlButtonLayout::keepBoxInside(
+            layout->positions[index], controls[i]->getBoundingBox().size, visible));
     }
 }
 

@@ -42,7 +42,8 @@ public:
     void updateLayout();
     // Widens the coin panel for the widest count the level can show.
     void layoutLabelCoin();
-    // Left, right, jump and throw from the saved control layout.
+    // Left, right, jump and throw from the saved control layout, each
+    // pulled back inside the visible area when it was saved outside it.
     void updateControlLayoutWithSavedSetting();
     void registerEvents();
     // The coin and projectile counts of the level state, for when they were
@@ -94,7 +95,6 @@ protected:
     bool createElements();
     void addElements();
     void placeStatusRow();
-    void placeIndicators();
     // Opens the pause pop-up; false when it is open already, the hero is
     // dying or it cannot be made.
     bool openPausePopup();

@@ -215,12 +215,7 @@ void MapScene::onStageTouched(qe::Ref* sender) {
 
 void MapScene::onEnter() {
     Scene::onEnter();
-    SoundManager* sound = SoundManager::getInstance();
-    if (!sound->isBackgroundMusicEnabled()) {
-        if (sound->isBackgroundMusicPlaying()) sound->stopBackgroundMusic();
-    } else if (!sound->isBackgroundMusicPlaying()) {
-        sound->playBackgroundMusic(kMapMusic, true);
-    }
+    SoundManager::getInstance()->followMusicSwitch(kMapMusic);
     MapTopUI::show(this);
     Native::ApplovinAds::getInstance()->loadRewardedVideoAd();
     scrollToStage(static_cast<int>(UserData::getInstance()->getLastStageUnlocked()));

@@ -3,6 +3,7 @@
 #include "app/GameConstants.h"
 #include "app/GameScene.h"
 #include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventDispatcher.h"
@@ -16,6 +17,7 @@
 #include "toolkit/PopUpPanel.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
+#include "ui/LayoutSettingLayer.h"
 #include "ui/MapScene.h"
 
 namespace {
@@ -72,9 +74,10 @@ bool PauseNode::createElements() {
     replayButton = button(kReplayFrame, &PauseNode::onBtnReplayTouched);
     controlButton = button(kControlFrame, &PauseNode::onBtnLayoutControlSettingTouched);
     SoundManager* sound = SoundManager::getInstance();
-    musicToggle = createToggle(kMusicOnFrame, kMusicOffFrame, !sound->isBackgroundMusicEnabled(),
-                               &PauseNode::onBtnMusicTouched);
-    soundToggle = createToggle(kSoundOnFrame, kSoundOffFrame, !sound->isSoundEnabled(), &PauseNode::onBtnSoundTouched);
+    musicToggle = MenuHelper::createOnOffSwitch(kMusicOnFrame, kMusicOffFrame, !sound->isBackgroundMusicEnabled(),
+                                                [this](qe::Ref* sender) { onBtnMusicTouched(sender); });
+    soundToggle = MenuHelper::createOnOffSwitch(kSoundOnFrame, kSoundOffFrame, !sound->isSoundEnabled(),
+                                                [this](qe::Ref* sender) { onBtnSoundTouched(sender); });
     if (!board || !title || !homeButton || !continueButton || !replayButton || !controlButton || !musicToggle ||
         !soundToggle)
         return false;
@@ -84,20 +87,6 @@ bool PauseNode::createElements() {
     _container->addChild(title);
     _container->addChild(menu);
     return true;
-}
-
-qe::MenuItemToggle* PauseNode::createToggle(const char* onFrame, const char* offFrame, bool off,
-                                            void (PauseNode::*handler)(qe::Ref*)) {
-    auto item = [](const char* frame) {
-        return MenuItemSpriteFrame::create(frame, nullptr, nullptr, kToggleScaleRatio, qe::Color3B::GRAY);
-    };
-    MenuItemSpriteFrame* on = item(onFrame);
-    MenuItemSpriteFrame* offItem = item(offFrame);
-    if (!on || !offItem) return nullptr;
-    qe::MenuItemToggle* toggle = qe::MenuItemToggle::createWithCallback(
-        [this, handler](qe::Ref* sender) { (this->*handler)(sender); }, on, offItem, nullptr);
-    if (toggle) toggle->setSelectedIndex(off ? 1u : kOnIndex);
-    return toggle;
 }
 
 void PauseNode::layOut() {
@@ -158,7 +147,10 @@ void PauseNode::onBtnHomeTouched(qe::Ref* sender) {
 
 void PauseNode::onBtnLayoutControlSettingTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The control-layout editor opens here over the still-open pop-up once it exists.
+    qe::Scene* scene = qe::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    // Over everything of the level; the pop-up stays open beneath it.
+    if (LayoutSettingLayer* editor = LayoutSettingLayer::create()) scene->addChild(editor, kEditorZ);
 }
 
 void PauseNode::onBtnSoundTouched(qe::Ref* sender) {
@@ -175,14 +167,7 @@ void PauseNode::onBtnMusicTouched(qe::Ref* sender) {
     checkSoundAndMusic();
 }
 
-void PauseNode::checkSoundAndMusic() {
-    SoundManager* sound = SoundManager::getInstance();
-    if (!sound->isBackgroundMusicEnabled()) {
-        if (sound->isBackgroundMusicPlaying()) sound->stopBackgroundMusic();
-    } else if (!sound->isBackgroundMusicPlaying()) {
-        sound->playBackgroundMusic(kGameMusic, true);
-    }
-}
+void PauseNode::checkSoundAndMusic() { SoundManager::getInstance()->followMusicSwitch(kGameMusic); }
 
 void PauseNode::dispatchPauseEvent(const bool& paused) {
     dispatchPauseStatus(getEventDispatcher(), paused);

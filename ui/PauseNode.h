@@ -17,8 +17,9 @@ class PauseNode : public ModalPopUp {
 public:
     static constexpr const char* kButtonSound = "sound_btnDown.mp3";
     static constexpr const char* kGameMusic = "game_music.mp3";
-    static constexpr float kToggleScaleRatio = 1.1f;
     static constexpr int kStagesPerWorld = 20;
+    // The control-layout editor's z-order in the running scene.
+    static constexpr int kEditorZ = 99999;
 
     // Named "PauseNode". Null when a picture is missing.
     static PauseNode* create();
@@ -33,7 +34,7 @@ public:
     void onBtnReplayTouched(qe::Ref* sender);
     // Back to the world map through a fade; the music stops.
     void onBtnHomeTouched(qe::Ref* sender);
-    // Opens the control-layout editor over the pop-up, once it exists.
+    // Opens the control-layout editor over the level; the pop-up stays open beneath it.
     void onBtnLayoutControlSettingTouched(qe::Ref* sender);
     // Index 0 of a switch is "on".
     void onBtnSoundTouched(qe::Ref* sender);
@@ -59,8 +60,6 @@ protected:
     bool init() override;
     bool createElements();
     void layOut();
-    qe::MenuItemToggle* createToggle(const char* onFrame, const char* offFrame, bool off,
-                                     void (PauseNode::*handler)(qe::Ref*));
 
     qe::Scale9Sprite* board = nullptr;
     qe::Sprite* title = nullptr;

@@ -7,12 +7,15 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/BeginLevelBanner.cpp
   ${_dir}/BoostItemUINode.cpp
   ${_dir}/HUDNode.cpp
+  ${_dir}/StatusRow.cpp
   ${_dir}/NumberLabel.cpp
   ${_dir}/ResultBoard.cpp
   ${_dir}/LevelStarResultNode.cpp
   ${_dir}/LevelCompleteBanner.cpp
   ${_dir}/GameOverNode.cpp
   ${_dir}/PauseNode.cpp
+  ${_dir}/LayoutSettingLayer.cpp
+  ${_dir}/OpacityAndScaleSettingSlideNode.cpp
   ${_dir}/TutorialPopUp.cpp
   ${_dir}/WatchVideoConfirmPopUp.cpp
   ${_dir}/EffectGiftRewarded.cpp

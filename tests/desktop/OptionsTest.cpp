@@ -16,7 +16,7 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.assetsDir, "/tmp/a");
     EXPECT_EQ(parseOptions({}).options.width, 960);
-    EXPECT_EQ(parseOptions({}).options.level, 0) << "no level given: the world map opens";
+    EXPECT_EQ(parseOptions({}).options.level, 0) << "no level given: the title opens";
     EXPECT_EQ(parseOptions({"--level", "21"}).options.level, 21);
     EXPECT_EQ(parseOptions({"--level", "21", "--replay", "r.txt"}).error, "") << "a replay can be shown in the window";
 }

@@ -2,6 +2,7 @@
 #include "actors/SavePointSprite.h"
 #include "app/AppDelegate.h"
 #include "app/SplashScene.h"
+#include "app/TitleScene.h"
 #include "desktop/DesktopApp.h"
 #include "engine/2d/Director.h"
 #include "engine/platform/EngineServices.h"
@@ -49,7 +50,7 @@ protected:
     }
     void TearDown() override { GameLayer::setMapFileOverride(""); }
 
-    // `firstLevel` 0 starts on the world map, as the program does without --level.
+    // `firstLevel` 0 starts on the title, as the program does without --level.
     HeadlessReport play(const std::string& level, const std::string& script, const FrameObserver& observer = nullptr,
                         int frames = kFrameLimit, bool untilEnd = true, int firstLevel = 1) {
         Replay replay;
@@ -265,28 +266,39 @@ TEST_F(PlayThroughTest, AFinishedLevelStoresItsStarsAndNextOpensTheNextStage) {
     EXPECT_TRUE(UserData::getInstance()->isStageUnlocked(2));
 }
 
-// The same loop as a player meets it: start-up opens the world map, a touch
-// on stage 1 starts it, the level is won, and "next" opens stage 2.
-TEST_F(PlayThroughTest, FromTheMapATouchedStageIsWonAndNextOpensTheNextStage) {
+// The same loop as a player meets it: start-up opens the title, its play
+// button the world map, a touch on stage 1 starts it, the level is won, and
+// "next" opens stage 2.
+TEST_F(PlayThroughTest, FromTheTitleAndTheMapATouchedStageIsWonAndNextOpensTheNextStage) {
     qe::TouchInput touches(qe::Director::getInstance()->getEventDispatcher());
-    bool touchedStage = false;
+    auto tapAt = [&touches](const qe::Node* node) {
+        const qe::Size size = node->getContentSize();
+        const qe::Vec2 at = node->convertToWorldSpace(qe::Vec2(size.width * 0.5f, size.height * 0.5f));
+        const int id = 1;
+        touches.handleTouchesBeginInPoints(1, &id, &at.x, &at.y);
+        touches.handleTouchesEndInPoints(1, &id, &at.x, &at.y);
+    };
+    bool pressedPlay = false, touchedStage = false;
     NextStagePress next;
     auto observe = [&](int, int) {
+        if (!pressedPlay) {
+            auto* title = dynamic_cast<TitleScene*>(qe::Director::getInstance()->getRunningScene());
+            if (!title) return;
+            tapAt(title->getPlayButton());
+            pressedPlay = true;
+            return;
+        }
         if (!touchedStage) {
             auto* map = dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene());
             if (!map) return;
-            auto* stage1 = static_cast<qe::Node*>(map->getStageMenu()->getChildByTag(1));
-            const qe::Size size = stage1->getContentSize();
-            const qe::Vec2 at = stage1->convertToWorldSpace(qe::Vec2(size.width * 0.5f, size.height * 0.5f));
-            const int id = 1;
-            touches.handleTouchesBeginInPoints(1, &id, &at.x, &at.y);
-            touches.handleTouchesEndInPoints(1, &id, &at.x, &at.y);
+            tapAt(map->getStageMenu()->getChildByTag(1));
             touchedStage = true;
             return;
         }
         next();
     };
     play("flat.tmx", "0 R\n", observe, 1500, false, 0);
+    ASSERT_TRUE(pressedPlay) << "the title never opened";
     ASSERT_TRUE(touchedStage) << "the world map never opened";
     ASSERT_TRUE(next.pressed) << "the touched stage was not won";
     EXPECT_EQ(next.stageAfter, 2);

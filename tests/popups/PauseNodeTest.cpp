@@ -2,14 +2,17 @@
 
 #include "actors/TouchSprite.h"
 #include "app/GameScene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/Transition.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/renderer/Image.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "toolkit/ConfirmClosePopUp.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "ui/GameOverNode.h"
 #include "ui/HUDNode.h"
+#include "ui/LayoutSettingLayer.h"
 #include "ui/MapScene.h"
 #include "ui/PauseNode.h"
 
@@ -170,14 +173,53 @@ TEST_F(PauseTest, HomeStopsTheMusicAndFadesToTheWorldMap) {
     EXPECT_NE(dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene()), nullptr);
 }
 
-TEST_F(PauseTest, TheControlButtonLeavesThePopUpOpen) {
+// The editor opens over the whole level with the pop-up still open beneath
+// it; no touch for the editor reaches the pop-up; a saved layout moves the
+// HUD's button at once, and closing the editor returns to the pop-up.
+TEST_F(PauseTest, TheControlButtonOpensTheEditorOverTheStillOpenPopUp) {
     PauseNode* pause = pauseLevel();
     ASSERT_NE(pause, nullptr);
+    const qe::Vec2 continueAt = centreOf(pause->getContinueButton());
+    const qe::Vec2 homeAt = centreOf(pause->getHomeButton());
     press(pause->getControlButton());
+    qe::Scene* scene = qe::Director::getInstance()->getRunningScene();
+    LayoutSettingLayer* editor = nullptr;
+    for (qe::Node* child : scene->getChildren())
+        if (auto* e = dynamic_cast<LayoutSettingLayer*>(child)) editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getLocalZOrder(), PauseNode::kEditorZ);
     step(kClosedFrames);
+    EXPECT_EQ(hud->getChildByName(NODE_PAUSE), pause);
+
+    for (const qe::Vec2& p : {continueAt, homeAt}) tap(p);
+    step(kClosedFrames);
+    EXPECT_EQ(pauses, std::vector<bool>{true}) << "the pop-up under the editor heard a touch";
+    EXPECT_EQ(qe::Director::getInstance()->getNextScene(), nullptr);
+
+    qe::Sprite* jump = editor->getButtons()[2];
+    const qe::Vec2 from = centreOf(jump);
+    const qe::Vec2 to = from + qe::Vec2(-50.f, 30.f);
+    int id = 4;
+    input.handleTouchesBeginInPoints(1, &id, &from.x, &from.y);
+    step(1);
+    input.handleTouchesMoveInPoints(1, &id, &to.x, &to.y);
+    input.handleTouchesEndInPoints(1, &id, &to.x, &to.y);
+    press(editor->getExitButton());
+    ConfirmClosePopUp* question = nullptr;
+    for (qe::Node* child : scene->getChildren())
+        if (auto* q = dynamic_cast<ConfirmClosePopUp*>(child)) question = q;
+    ASSERT_NE(question, nullptr);
+    step(kOpenedFrames);
+    press(question->getSaveButton());
+    step(kClosedFrames);
+    EXPECT_EQ(editor->getParent(), nullptr) << "saved and closed";
+    EXPECT_EQ(hud->getButton(HUDNode::BUTTON_JUMP)->getPosition(), jump->getPosition());
+
     EXPECT_EQ(hud->getChildByName(NODE_PAUSE), pause);
     EXPECT_TRUE(pause->getMenu()->isEnabled());
     EXPECT_TRUE(layer->paused);
+    press(pause->getContinueButton());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
 // Index 0 of each switch is "on"; a tap flips it and the sound manager with it.

@@ -6,6 +6,7 @@
 
 #include "app/GameConfigure.h"
 #include "app/SplashScene.h"
+#include "app/TitleScene.h"
 #include "data/FilePasswordManager.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
@@ -68,13 +69,23 @@ protected:
     void wait(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }
 
     // The splash, the start-up sequence and the fade into the next scene
-    // (the world map unless `level` names one), as the program starts.
+    // (the title unless `level` names one), as the program starts.
     qe::Scene* startUp(int level = 0) {
         SplashScene::setFirstLevel(level);
         qe::Director::getInstance()->replaceScene(SplashScene::create(nullptr));
         wait(1.1f);
         wait(0.6f);  // the fade
         SplashScene::setFirstLevel(0);
+        return qe::Director::getInstance()->getRunningScene();
+    }
+    // On the title: its side buttons fly in, then its play button fades to
+    // the world map. Returns the scene then running (null without a title).
+    qe::Scene* playFromTitle() {
+        auto* title = dynamic_cast<TitleScene*>(qe::Director::getInstance()->getRunningScene());
+        if (!title) return nullptr;
+        wait(2.f);
+        tap(centreOf(title->getPlayButton()));
+        wait(0.4f);
         return qe::Director::getInstance()->getRunningScene();
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/GameScene.h"
 #include "app/SplashScene.h"
+#include "app/TitleScene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Transition.h"
 #include "engine/audio/AudioEngine.h"
@@ -192,9 +193,13 @@ TEST_F(MapTest, TheMapScrollsAlongUnderAFinger) {
     EXPECT_EQ(qe::Director::getInstance()->getNextScene(), nullptr);
 }
 
-TEST_F(MapTest, StartUpOpensTheMapUnlessALevelWasAskedFor) {
+// A fresh start: splash, title, and the title's play button opens the map;
+// a level asked for on the command line opens straight from the splash.
+TEST_F(MapTest, StartUpGoesThroughTheTitleToTheMapUnlessALevelWasAskedFor) {
     ASSERT_FALSE(SplashScene::hasFirstLevel());
-    EXPECT_NE(dynamic_cast<MapScene*>(startUp()), nullptr);
+    auto* title = dynamic_cast<TitleScene*>(startUp());
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(dynamic_cast<MapScene*>(playFromTitle()), nullptr);
     EXPECT_NE(dynamic_cast<GameScene*>(startUp(23)), nullptr);
     EXPECT_EQ(LevelData::getInstance()->world, 2);
     EXPECT_EQ(LevelData::getInstance()->stage, 3);

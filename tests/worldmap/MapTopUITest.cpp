@@ -47,7 +47,8 @@ protected:
     }
 
     MapScene* startUpToMap() {
-        auto* map = dynamic_cast<MapScene*>(startUp());
+        startUp();
+        auto* map = dynamic_cast<MapScene*>(playFromTitle());
         EXPECT_NE(map, nullptr) << "start-up did not reach the map";
         return map;
     }

@@ -329,15 +329,17 @@ void addBoardsAndTexts(FrameList& out) {
                        st.bottom = palette::cream;
                        lettering(cr, "Enjoying the game? Rate it!", w / 2.0, 92, 30, w - 10, st);
                    }});
-    out.push_back(text("images/control/text_buttonsize.png", 280, 52, "Button size", palette::white, palette::sky));
-    out.push_back(text("images/control/text_transparency.png", 280, 52, "Transparency", palette::white, palette::sky));
-    out.push_back({"images/control/ui_setting_bar_bg.png", 300, 26,
+    // The editor's size and opacity panel is a 315 x 100 px board: each row
+    // is a caption, a 10 px gap, a bar and a 30 px margin, under its value.
+    out.push_back(text("images/control/text_buttonsize.png", 120, 30, "Button size", palette::white, palette::sky));
+    out.push_back(text("images/control/text_transparency.png", 120, 30, "Transparency", palette::white, palette::sky));
+    out.push_back({"images/control/ui_setting_bar_bg.png", 150, 18,
                    [](cairo_t* cr, int w, int h) { sliderTrack(cr, w, h, false); }});
-    out.push_back({"images/control/ui_setting_bar.png", 300, 26,
+    out.push_back({"images/control/ui_setting_bar.png", 150, 18,
                    [](cairo_t* cr, int w, int h) { sliderTrack(cr, w, h, true); }});
-    out.push_back({"images/control/ui_setting_bar_point.png", 46, 46, [](cairo_t* cr, int w, int h) {
-                       ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 3, h / 2.0 - 3);
-                       body(cr, palette::yellow, 3, h - 3);
+    out.push_back({"images/control/ui_setting_bar_point.png", 30, 30, [](cairo_t* cr, int w, int h) {
+                       ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2);
+                       body(cr, palette::yellow, 2, h - 2);
                        gloss(cr, w / 2.0, h * 0.33, w * 0.25, h * 0.12, 0.7);
                    }});
     out.push_back({"images/loading.png", 100, 100, spinner});

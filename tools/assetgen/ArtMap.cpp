@@ -425,7 +425,7 @@ void promoIcon(cairo_t* cr, int w, int h, Rgb c, int kind) {
 FrameList titleFrames() {
     return {
         {"images/title/background.png", 1136, kScreenH, titleBackground},
-        {"images/title/title_namegame.png", 760, 220, titleName},
+        {"images/title/title_namegame.png", 690, 220, titleName},
     };
 }
 
