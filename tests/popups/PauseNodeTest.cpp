@@ -187,6 +187,7 @@ TEST_F(PauseTest, TheControlButtonOpensTheEditorOverTheStillOpenPopUp) {
     for (qe::Node* child : scene->getChildren())
         if (auto* e = dynamic_cast<LayoutSettingLayer*>(child)) editor = e;
     ASSERT_NE(editor, nullptr);
+    const qe::RefPtr<LayoutSettingLayer> kept(editor);  // looked at after it closed
     EXPECT_EQ(editor->getLocalZOrder(), PauseNode::kEditorZ);
     step(kClosedFrames);
     EXPECT_EQ(hud->getChildByName(NODE_PAUSE), pause);

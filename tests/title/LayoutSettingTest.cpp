@@ -33,12 +33,19 @@ protected:
         TitleTest::SetUp();
         LevelData::getInstance()->reset(1, 1);
     }
+    void TearDown() override {
+        editors.clear();
+        TitleTest::TearDown();
+    }
 
-    // The editor over the running scene, as the title and the pause pop-up open it.
+    // The editor over the running scene, as the title and the pause pop-up
+    // open it; kept alive for the case, to be looked at after it closed.
     LayoutSettingLayer* openEditor() {
         LayoutSettingLayer* editor = LayoutSettingLayer::create();
         EXPECT_NE(editor, nullptr);
-        if (editor) scene->addChild(editor, TitleScene::kEditorZ);
+        if (!editor) return nullptr;
+        editors.emplace_back(editor);
+        scene->addChild(editor, TitleScene::kEditorZ);
         step(1);
         return editor;
     }
@@ -70,6 +77,8 @@ protected:
         wait(kQuestionClosesSeconds);
         EXPECT_TRUE(findAll<ConfirmClosePopUp>(scene).empty());
     }
+
+    std::vector<qe::RefPtr<LayoutSettingLayer>> editors;
 
     static qe::Vec2 storedPosition(int index) {
         return UserData::getInstance()->getControlButtonLayout()->positions[static_cast<size_t>(index)];
