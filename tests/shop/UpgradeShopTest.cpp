@@ -220,12 +220,13 @@ struct RoadCase {
 
 class ShopToLevelTest : public ShopTest, public ::testing::WithParamInterface<RoadCase> {};
 
-// From the map's top bar: open the shop, press the lives row's buy button,
+// From the title to the map, and from its top bar: open the shop, press the lives row's buy button,
 // close the shop, start stage 1.
 TEST_P(ShopToLevelTest, TheNextLevelStartsWithTheLivesOfTheLevelBought) {
     const RoadCase c = GetParam();
     UserData::getInstance()->setPlayerDiamond(c.gems);
-    auto* map = dynamic_cast<MapScene*>(startUp());
+    startUp();
+    auto* map = dynamic_cast<MapScene*>(playFromTitle());
     ASSERT_NE(map, nullptr);
     auto* bar = dynamic_cast<MapTopUI*>(map->getChildByName(NODE_SELECT_WORLD_TOP_UI));
     ASSERT_NE(bar, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/support/GameSearchPaths.h"
+#include "engine/ui/MenuItem.h"
 #include "tests/ui/WidgetTestSupport.h"
 
 #include <filesystem>
