@@ -188,12 +188,13 @@ void TitleScene::onBtnStartTouched(qe::Ref* sender) {
 }
 
 void TitleScene::onBtnSoundTouched(qe::Ref* sender) {
-    // The click is asked for first: switching sound on is silent, switching it off is heard.
+    // The click is asked for first: switching sound on is silent, switching
+    // it off is heard to its end.
     SoundManager* sound = SoundManager::getInstance();
-    sound->playSound(kButtonSound);
+    const int click = sound->playSound(kButtonSound);
     auto* toggle = dynamic_cast<qe::MenuItemToggle*>(sender);
     if (!toggle) return;
-    sound->setSoundEnable(toggle->getSelectedIndex() == kOnIndex);
+    sound->setSoundEnable(toggle->getSelectedIndex() == kOnIndex, click);
     checkSoundAndMusic();
 }
 

@@ -121,7 +121,7 @@ TEST_F(TitleTest, TheSideButtonsFlyInOneAfterAnother) {
 }
 
 // The click is asked for before the switch changes: switching sound off is
-// heard, switching it back on is silent. (The audio engine numbers the
+// heard to its end, switching it back on is silent. (The audio engine numbers the
 // instances it starts one after another.)
 TEST_F(TitleTest, TheSoundSwitchClicksOnlyWhileSoundIsOn) {
     TitleScene* title = openTitle();
@@ -133,6 +133,7 @@ TEST_F(TitleTest, TheSoundSwitchClicksOnlyWhileSoundIsOn) {
     tap(centreOf(title->getSoundToggle()));
     EXPECT_FALSE(sound->isSoundEnabled());
     EXPECT_EQ(title->getSoundToggle()->getSelectedIndex(), 1u);
+    EXPECT_EQ(sound->getSoundInstanceCount(), 1u) << "the click of the touch plays on; the earlier one stopped";
     tap(centreOf(title->getSoundToggle()));
     EXPECT_TRUE(sound->isSoundEnabled());
     EXPECT_EQ(title->getSoundToggle()->getSelectedIndex(), 0u);
