@@ -333,11 +333,11 @@ void addBoardsAndTexts(FrameList& out) {
     // is a caption, a 10 px gap, a bar and a 30 px margin, under its value.
     out.push_back(text("images/control/text_buttonsize.png", 120, 30, "Button size", palette::white, palette::sky));
     out.push_back(text("images/control/text_transparency.png", 120, 30, "Transparency", palette::white, palette::sky));
-    out.push_back({"images/control/ui_setting_bar_bg.png", 150, 18,
+    out.push_back({"images/control/ui_setting_bar_bg.png", 150, 12,
                    [](cairo_t* cr, int w, int h) { sliderTrack(cr, w, h, false); }});
-    out.push_back({"images/control/ui_setting_bar.png", 150, 18,
+    out.push_back({"images/control/ui_setting_bar.png", 150, 12,
                    [](cairo_t* cr, int w, int h) { sliderTrack(cr, w, h, true); }});
-    out.push_back({"images/control/ui_setting_bar_point.png", 30, 30, [](cairo_t* cr, int w, int h) {
+    out.push_back({"images/control/ui_setting_bar_point.png", 24, 24, [](cairo_t* cr, int w, int h) {
                        ellipsePath(cr, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2);
                        body(cr, palette::yellow, 2, h - 2);
                        gloss(cr, w / 2.0, h * 0.33, w * 0.25, h * 0.12, 0.7);
