@@ -26,7 +26,11 @@ const char* const kSearchPaths[] = {"Resources", "particles", "datas", "fonts", 
 
 AppDelegate::AppDelegate() { GameConfigure::getInstance(); }
 
-AppDelegate::~AppDelegate() { qe::AudioEngine::end(); }
+// The last saves reach the disk before the program ends.
+AppDelegate::~AppDelegate() {
+    UserData::flushSaves();
+    qe::AudioEngine::end();
+}
 
 void AppDelegate::initGLContextAttrs() {
     qe::GLContextAttrs attrs;
@@ -63,8 +67,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+// A phone may end a program in the background without a word: the saves
+// are on the disk before this returns.
 void AppDelegate::applicationDidEnterBackground() {
     UserData::getInstance()->save();
+    UserData::flushSaves();
     qe::Director::getInstance()->stopAnimation();
     // The rate prompt's leave-app hook joins here with the rating helper.
     qe::AudioEngine::pauseAll();

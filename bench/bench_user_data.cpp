@@ -1,8 +1,11 @@
 // UserData::save() on a full tree (every stage passed with stars, every
-// upgrade at its top level, a custom layout): both files, each written to a
+// upgrade at its top level, a custom layout). The main thread only
+// serialises the tree and hands it to the writer thread: budget 0.05 ms.
+// Beside it, a save waited for until both files are written (each to a
 // temporary file, fsync-ed, renamed over the old one after the old one
-// became the backup, and the directory synced. Budget: under 2 ms per save.
-// The serialisation alone is measured beside it, to show where time goes.
+// became the backup, and the directory synced), which is what save() cost
+// the main thread when it wrote the files itself (budget 2 ms), and the
+// serialisation alone, to show where time goes.
 #include "app/GameConfigure.h"
 #include "data/ControlButtonLayout.h"
 #include "data/FilePasswordManager.h"
@@ -57,12 +60,25 @@ UserData* fullTree() {
     return user;
 }
 
+// Saves one after another, as coins taken in a row make them: most collapse
+// into the newest while one is being written.
 void BM_UserDataSave(benchmark::State& state) {
     UserData* user = fullTree();
-    for (auto _ : state) benchmark::DoNotOptimize(user->save());
+    UserData::flushSaves();
+    for (auto _ : state) user->save();
+    UserData::flushSaves();
     state.SetLabel(std::to_string(JsonValueCodec::getStringFromValueMap(user->getData()).size()) + " bytes of JSON");
 }
-BENCHMARK(BM_UserDataSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserDataSave)->Unit(benchmark::kMicrosecond);
+
+void BM_UserDataSaveWritten(benchmark::State& state) {
+    UserData* user = fullTree();
+    for (auto _ : state) {
+        user->save();
+        benchmark::DoNotOptimize(UserData::flushSaves());
+    }
+}
+BENCHMARK(BM_UserDataSaveWritten)->Unit(benchmark::kMillisecond);
 
 void BM_UserDataSerialise(benchmark::State& state) {
     UserData* user = fullTree();
@@ -91,6 +107,7 @@ void BM_UserDataLoadOversizedSaves(benchmark::State& state) {
         state.ResumeTiming();
         UserData::reloadForTesting();
         benchmark::DoNotOptimize(UserData::getInstance()->getPlayerDiamonds());
+        UserData::flushSaves();
     }
     qe::FileUtils::getInstance()->setWritablePath(saveDirectory());
 }

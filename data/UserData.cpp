@@ -6,7 +6,10 @@
 #include "data/Cryptor.h"
 #include "data/FilePasswordManager.h"
 #include "data/JsonValueCodec.h"
+#include "data/SaveQueue.h"
 #include "engine/2d/Director.h"
+#include "engine/2d/Scheduler.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventCustom.h"
@@ -26,6 +29,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include <sys/stat.h>
@@ -237,8 +242,7 @@ UserData::SaveFailureHook& saveFailureHook() {
 }
 
 // Names the files and, where the folder itself refuses writes, why.
-std::string saveFailureMessage(const std::string& names) {
-    const std::string folder = qe::FileUtils::getInstance()->getWritablePath();
+std::string saveFailureMessage(const std::string& folder, const std::string& names) {
     std::string reason = "the write did not complete";
     if (::access(folder.c_str(), W_OK) != 0) {
         const int cause = errno;
@@ -249,11 +253,38 @@ std::string saveFailureMessage(const std::string& names) {
 }
 
 // Which files a load found unreadable: their next save keeps them aside.
+// The main thread sets them only while no save is queued (after a flush);
+// the writer thread clears them.
 struct Unreadable {
     bool legacy = false;
     bool second = false;
 };
 Unreadable g_unreadable;
+
+// What the writer thread learnt of its saves.
+std::mutex g_outcomeMutex;
+bool g_lastSaveWritten = true;
+// The last save failed: the hook has been told.
+bool g_saveFailing = false;
+
+// One save, as the writer thread needs it: the tree already serialised.
+struct SaveJob {
+    SavePaths paths;
+    std::string folder;
+    std::string text;
+    std::string password;
+    qe::MainThreadQueue* mainThread = nullptr;
+    ~SaveJob() { wipe(password); }
+};
+
+// Made after the singletons the writer uses, so that it is stopped (its
+// last save written) before they go at exit.
+SaveQueue& saveQueue() {
+    qe::FileUtils::getInstance();
+    FilePasswordManager::getInstance();
+    static SaveQueue queue;
+    return queue;
+}
 
 } // namespace
 
@@ -281,9 +312,16 @@ UserData::~UserData() = default;
 
 void UserData::setSaveFailureHook(SaveFailureHook hook) { saveFailureHook() = std::move(hook); }
 
+// Saves still queued are written first: the load must see them, and the
+// flags below are the writer's while a save is queued.
 bool UserData::init() {
+    flushSaves();
     _data.clear();
-    _saveFailing = false;
+    {
+        std::lock_guard<std::mutex> lock(g_outcomeMutex);
+        g_saveFailing = false;
+        g_lastSaveWritten = true;
+    }
     g_unreadable = Unreadable();
     if (!loadSaveFiles()) firstInitUserData();
     _initialised = true;
@@ -374,43 +412,59 @@ void UserData::upgradeDataVersion() {
     }
 }
 
-bool UserData::save() {
-    const SavePaths paths = savePaths();
-    std::string text = JsonValueCodec::getStringFromValueMap(_data);
-    std::string password = GameConfigure::getInstance()->getUserDataPassword();
+namespace {
 
-    bool legacyOk = replaceKeepingBackup(paths.legacy, g_unreadable.legacy, [&] {
-        return Cryptor::encryptAES128ToFile(password.c_str(), text.c_str(), paths.legacy.c_str());
+// Runs on the writer thread; the tree is the one of the newest save.
+void writeSaveFiles(const SaveJob& job) {
+    bool legacyOk = replaceKeepingBackup(job.paths.legacy, g_unreadable.legacy, [&] {
+        return Cryptor::encryptAES128ToFile(job.password.c_str(), job.text.c_str(), job.paths.legacy.c_str());
     });
-    wipe(password);
     if (legacyOk) g_unreadable.legacy = false;
 
-    qe::Data masked(text.data(), text.size());
-    FilePasswordManager::getInstance()->handleDecryptData(kSecondFileName, &masked);
-    bool secondOk = replaceKeepingBackup(paths.second, g_unreadable.second, [&] {
-        return qe::FileUtils::getInstance()->writeDataToFile(masked, paths.second);
+    qe::Data masked(job.text.data(), job.text.size());
+    FilePasswordManager::getInstance()->handleDecryptData(UserData::kSecondFileName, &masked);
+    bool secondOk = replaceKeepingBackup(job.paths.second, g_unreadable.second, [&] {
+        return qe::FileUtils::getInstance()->writeDataToFile(masked, job.paths.second);
     });
     if (secondOk) g_unreadable.second = false;
-    std::vector<std::string> failed;
-    if (!legacyOk) failed.push_back(paths.legacy);
-    if (!secondOk) failed.push_back(paths.second);
-    reportSave(failed);
-    return failed.empty();
+
+    std::string names;
+    if (!legacyOk) names = job.paths.legacy;
+    if (!secondOk) names += (names.empty() ? "" : " and ") + job.paths.second;
+    std::string message;
+    {
+        std::lock_guard<std::mutex> lock(g_outcomeMutex);
+        g_lastSaveWritten = names.empty();
+        // Once per run of failed saves: the player learns that progress is not
+        // being kept, without a line for every coin. Each later save tries again.
+        if (!names.empty() && !g_saveFailing) message = saveFailureMessage(job.folder, names);
+        g_saveFailing = !names.empty();
+    }
+    if (!names.empty()) qe::logDebug("UserData: save incomplete: %s", names.c_str());
+    if (!message.empty() && job.mainThread) {
+        job.mainThread->post([message] {
+            if (saveFailureHook()) saveFailureHook()(message);
+        });
+    }
 }
 
-// Once per run of failed saves: the player learns that progress is not being
-// kept, without a line for every coin. Each later save tries again anyway.
-void UserData::reportSave(const std::vector<std::string>& failedPaths) {
-    if (failedPaths.empty()) {
-        _saveFailing = false;
-        return;
-    }
-    std::string names;
-    for (const std::string& path : failedPaths) names += (names.empty() ? "" : " and ") + path;
-    qe::logDebug("UserData: save incomplete: %s", names.c_str());
-    if (_saveFailing) return;
-    _saveFailing = true;
-    if (saveFailureHook()) saveFailureHook()(saveFailureMessage(names));
+} // namespace
+
+void UserData::save() {
+    const std::string folder = qe::FileUtils::getInstance()->getWritablePath();
+    auto job = std::make_shared<SaveJob>();
+    job->paths = {folder + kLegacyFileName, folder + kSecondFileName};
+    job->folder = folder;
+    job->text = JsonValueCodec::getStringFromValueMap(_data);
+    job->password = GameConfigure::getInstance()->getUserDataPassword();
+    job->mainThread = qe::Director::getInstance()->getScheduler()->getMainThreadQueue();
+    saveQueue().post([job] { writeSaveFiles(*job); });
+}
+
+bool UserData::flushSaves() {
+    saveQueue().flush();
+    std::lock_guard<std::mutex> lock(g_outcomeMutex);
+    return g_lastSaveWritten;
 }
 
 // --- Gems --------------------------------------------------------------------------------

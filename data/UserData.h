@@ -12,6 +12,9 @@
 // progress starts anew. A file over kMaxSaveFileBytes counts as unreadable
 // and is not read at all.
 //
+// Saves are written by a writer thread: save() hands it the serialised tree
+// and returns; saves queued while one is written collapse into the newest.
+//
 // Main thread only. Readers check the kind of the entry they read and fall
 // back to a default; setters leave the tree alone when the entry is missing
 // or of another kind, unless said otherwise.
@@ -64,14 +67,19 @@ public:
     virtual bool init();
     virtual ~UserData();
 
-    // Writes both files from the tree; false when either write failed (the
-    // old copy of that file is then still in place).
-    bool save();
+    // Hands the tree to the writer thread, which writes both files; when a
+    // write fails, the old copy of that file is still in place.
+    void save();
+    // Waits until every save handed over is written (at exit, when the
+    // application goes to the background, before reading the files); false
+    // when either write of the newest save failed.
+    static bool flushSaves();
 
     // Called with one line naming the files and the cause when a save fails
     // after the last one succeeded (or at the first save): once per run of
-    // failures. The game itself never reports; the desktop program prints
-    // it. Empty for none.
+    // failures, on the main thread, through the scheduler's main-thread
+    // queue. The game itself never reports; the desktop program prints it.
+    // Empty for none.
     using SaveFailureHook = std::function<void(const std::string& message)>;
     static void setSaveFailureHook(SaveFailureHook hook);
 
@@ -199,7 +207,6 @@ private:
     void firstInitUserData();
     void repairEntries();
     void upgradeDataVersion();
-    void reportSave(const std::vector<std::string>& failedPaths);
     void changeDiamonds(int oldCount, qe::Value newCount);
     unsigned upgradeLevel(const char* record) const;
     void upgrade(const char* record, const char* valueKey, const unsigned* table, unsigned levelCount, bool save);
@@ -208,6 +215,4 @@ private:
 
     qe::ValueMap _data;
     bool _initialised = false;
-    // The last save failed: the hook has been told.
-    bool _saveFailing = false;
 };

@@ -7,5 +7,6 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/FileMask.cpp
   ${_dir}/JsonValueCodec.cpp
   ${_dir}/MD5.cpp
+  ${_dir}/SaveQueue.cpp
   ${_dir}/UserData.cpp
 )

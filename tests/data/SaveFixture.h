@@ -1,7 +1,8 @@
 #pragma once
 // A writable directory of its own per test, with the second save file
 // registered and the read hook installed as start-up does, and helpers to
-// put hand-made save files in place.
+// put hand-made save files in place. Every helper that touches the files
+// first waits for the saves handed to the writer thread.
 
 #include "app/GameConfigure.h"
 #include "data/Cryptor.h"
@@ -9,6 +10,8 @@
 #include "data/FilePasswordManager.h"
 #include "data/JsonValueCodec.h"
 #include "data/UserData.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestFiles.h"
@@ -49,6 +52,7 @@ protected:
         FilePasswordManager::getInstance()->setPasswordForFile(UserData::kSecondFileName, maskPassword().c_str());
     }
     void TearDown() override {
+        UserData::flushSaves();
         qe::FileUtils::getInstance()->setFileWriter(nullptr);
         qe::FileUtils::getInstance()->setDataReadHook(nullptr);
         EngineTest::TearDown();
@@ -64,28 +68,45 @@ protected:
 
     // Both files as the game writes them, from a tree made by hand.
     void writeLegacy(const qe::ValueMap& tree) const {
+        UserData::flushSaves();
         std::string text = JsonValueCodec::getStringFromValueMap(tree);
         ASSERT_TRUE(Cryptor::encryptAES128ToFile(userPassword().c_str(), text.c_str(), legacyPath().c_str()));
     }
-    void writeSecond(const qe::ValueMap& tree) const { writeFile(secondPath(), masked(JsonValueCodec::getStringFromValueMap(tree))); }
+    void writeSecond(const qe::ValueMap& tree) const {
+        UserData::flushSaves();
+        writeFile(secondPath(), masked(JsonValueCodec::getStringFromValueMap(tree)));
+    }
     void writeSaveFiles(const qe::ValueMap& tree) const {
         writeLegacy(tree);
         writeSecond(tree);
     }
     // The tree each file holds, null when it does not decode.
     qe::Value legacyTree() const {
+        UserData::flushSaves();
         return JsonValueCodec::getValueMapFromString(
             Cryptor::decryptAES128FromFile(userPassword().c_str(), legacyPath().c_str()));
     }
-    qe::Value secondTree(const fs::path& path) const { return JsonValueCodec::getValueMapFromString(masked(readFile(path))); }
+    qe::Value secondTree(const fs::path& path) const {
+        UserData::flushSaves();
+        return JsonValueCodec::getValueMapFromString(masked(readFile(path)));
+    }
 
     // A fresh install's tree, to edit.
     static qe::ValueMap freshTree() {
         UserData::reloadForTesting();
+        UserData::flushSaves();
         return UserData::getInstance()->getData();
     }
     void clearDirectory() const {
+        UserData::flushSaves();
         for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    }
+
+    // The saves written and the failures they tell handed to the main thread.
+    static bool settle() {
+        bool written = UserData::flushSaves();
+        qe::Director::getInstance()->getScheduler()->getMainThreadQueue()->runPending();
+        return written;
     }
 
     fs::path dir;

@@ -13,13 +13,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using qe::Value;
 using qe::ValueMap;
@@ -41,6 +49,7 @@ class UserDataTest : public SaveTest {};
 
 TEST_F(UserDataTest, FreshInstallHoldsTheStartingTreeAndWritesBothFiles) {
     UserData::reloadForTesting();
+    UserData::flushSaves();
     std::set<std::string> keys;
     for (const auto& e : user()->getData()) keys.insert(e.first);
     EXPECT_EQ(keys, (std::set<std::string>{"a6", "a7", "b7", "b8", "b9", "b10", "c1", "c5", "d9", "d10", "e1", "e2"}));
@@ -141,6 +150,7 @@ TEST_F(UserDataTest, MissingLegacyFileStartsAnewAndKeepsTheSecondFileAside) {
     const std::string before = readFile(secondPath());
 
     UserData::reloadForTesting();
+    UserData::flushSaves();
     EXPECT_EQ(user()->getPlayerDiamonds(), 100u);
     EXPECT_EQ(readFile(corrupt(secondPath(), 1)), before);
 }
@@ -155,6 +165,7 @@ TEST_F(UserDataTest, NothingReadableStartsAnewAndKeepsEveryFileAside) {
     qe::setLogSink([&](const std::string& line) { logged.push_back(line); });
 
     UserData::reloadForTesting();
+    UserData::flushSaves();
     qe::setLogSink(nullptr);
     EXPECT_EQ(user()->getPlayerDiamonds(), 100u);
     EXPECT_EQ(readFile(corrupt(legacyPath(), 1)), std::string(32, 'x'));
@@ -173,6 +184,7 @@ TEST_F(UserDataTest, NothingReadableStartsAnewAndKeepsEveryFileAside) {
 TEST_F(UserDataTest, BackupsHoldThePreviousSaveAndAreReadWhenBothFilesAreDamaged) {
     UserData::reloadForTesting();
     user()->setPlayerDiamond(500);
+    UserData::flushSaves();  // or the two saves may collapse into one
     user()->setPlayerDiamond(600);
     EXPECT_EQ(secondTree(backup(secondPath())).asValueMap().at("a6").asInt(), 500);
 
@@ -183,6 +195,7 @@ TEST_F(UserDataTest, BackupsHoldThePreviousSaveAndAreReadWhenBothFilesAreDamaged
 
     // The damaged files are kept aside at the next save, and the good backups stay.
     user()->setPlayerDiamond(700);
+    UserData::flushSaves();
     EXPECT_EQ(readFile(corrupt(secondPath(), 1)), "garbage");
     EXPECT_EQ(readFile(corrupt(legacyPath(), 1)), std::string(48, 'x'));
     EXPECT_EQ(secondTree(backup(secondPath())).asValueMap().at("a6").asInt(), 500);
@@ -193,6 +206,7 @@ TEST_F(UserDataTest, BackupsHoldThePreviousSaveAndAreReadWhenBothFilesAreDamaged
 TEST_F(UserDataTest, RegressionSaveStoppedAfterTheLegacyFileBecameItsBackupIsNotAFreshInstall) {
     UserData::reloadForTesting();
     user()->setPlayerDiamond(444);
+    UserData::flushSaves();
     // The process died between moving the old legacy file aside and putting the new one in place.
     fs::rename(legacyPath(), backup(legacyPath()));
 
@@ -242,7 +256,8 @@ TEST_P(OversizedSave, IsRefusedWithoutReadingAndKeptAsideAtTheNextSave) {
     UserData::reloadForTesting();
     EXPECT_EQ(user()->getPlayerDiamonds(), c.gems);
     EXPECT_EQ(secondRead, c.secondRead);
-    ASSERT_TRUE(user()->save());
+    user()->save();
+    ASSERT_TRUE(UserData::flushSaves());
     EXPECT_EQ(fs::exists(corrupt(secondPath(), 1)), c.secondKeptAside);
     EXPECT_EQ(fs::exists(corrupt(legacyPath(), 1)), c.legacyKeptAside);
     for (const fs::path& kept : {backup(legacyPath()), backup(secondPath())})
@@ -282,6 +297,7 @@ TEST_F(UserDataTest, OnlyTheThreeNewestKeptAsideCopiesOfAFileStay) {
         for (const fs::path& p : {legacyPath(), backup(legacyPath()), backup(secondPath())}) fs::remove(p);
         writeFile(secondPath(), "garbage");
         UserData::reloadForTesting();  // no save to read: the second file is kept aside
+        UserData::flushSaves();
         after.push_back(corruptSuffixes(dir));
     }
     // Numbered on from the newest; names that are not ours stay.
@@ -343,8 +359,10 @@ class InterruptedSave : public SaveTest, public ::testing::WithParamInterface<In
 TEST_P(InterruptedSave, LeavesTheOldOrTheNewStateReadable) {
     UserData::reloadForTesting();
     user()->setPlayerDiamond(500);
+    UserData::flushSaves();
     qe::FileUtils::getInstance()->setFileWriter(std::make_shared<FailingWriter>(GetParam().step, GetParam().write));
     user()->setPlayerDiamond(999);
+    UserData::flushSaves();
     qe::FileUtils::getInstance()->setFileWriter(nullptr);
 
     // Each file on its own holds the old or the new state.
@@ -374,6 +392,90 @@ INSTANTIATE_TEST_SUITE_P(UserData, InterruptedSave,
                                            InterruptCase{"SecondRename", Step::Rename, 2},
                                            InterruptCase{"SecondSyncDirectory", Step::SyncDirectory, 2}),
                          caseName<InterruptCase>);
+
+// --- The writer thread ------------------------------------------------------------------------
+
+// Holds the first file write until released, as a slow flash would.
+class HeldWriter : public qe::FileWriter {
+public:
+    int open(const std::string& path) override {
+        std::unique_lock<std::mutex> lock(_mutex);
+        ++_opens;
+        _opened.notify_all();
+        _release.wait(lock, [this] { return _released; });
+        return FileWriter::open(path);
+    }
+    void waitForFirstOpen() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _opened.wait(lock, [this] { return _opens > 0; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _released = true;
+        _release.notify_all();
+    }
+    int opens() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _opens;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _opened, _release;
+    int _opens = 0;
+    bool _released = false;
+};
+
+TEST_F(UserDataTest, SavesWaitingForTheDiskCollapseIntoTheNewest) {
+    UserData::reloadForTesting();
+    UserData::flushSaves();
+    auto writer = std::make_shared<HeldWriter>();
+    qe::FileUtils::getInstance()->setFileWriter(writer);
+    user()->setPlayerDiamond(1);
+    writer->waitForFirstOpen();
+    // The disk holds the first save back; the game goes on saving.
+    for (unsigned gems = 2; gems <= 50; ++gems) user()->setPlayerDiamond(gems);
+    EXPECT_EQ(user()->getPlayerDiamonds(), 50u);
+    writer->release();
+    EXPECT_TRUE(UserData::flushSaves());
+    EXPECT_EQ(writer->opens(), 4) << "the first save and the newest, two files each";
+    EXPECT_EQ(legacyTree().asValueMap().at("a6").asInt(), 50);
+    EXPECT_EQ(secondTree(secondPath()).asValueMap().at("a6").asInt(), 50);
+}
+
+// A process killed at any moment, the writer thread halfway through a save or
+// not, leaves the state before or after some save, never a fresh start.
+TEST_F(UserDataTest, AKillAtAnyMomentLeavesASavedState) {
+    constexpr int kKills = 12;
+    constexpr unsigned kSaved = 500;
+    constexpr unsigned kFirstInChild = 1000;
+    UserData::reloadForTesting();
+    user()->setPlayerDiamond(kSaved);
+    ASSERT_TRUE(UserData::flushSaves());
+    for (int round = 0; round < kKills; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves as fast as it can, until killed (or, as a guard, for five seconds).
+            const double end = TimerHelper::getTimeMilliSeconds() + 5000.0;
+            for (unsigned gems = kFirstInChild; TimerHelper::getTimeMilliSeconds() < end; ++gems)
+                user()->setPlayerDiamond(gems);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 1500 * round));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+
+        UserData::reloadForTesting();
+        UserData::flushSaves();
+        unsigned gems = user()->getPlayerDiamonds();
+        EXPECT_TRUE(gems == kSaved || gems >= kFirstInChild) << "round " << round << ": " << gems;
+        user()->setPlayerDiamond(kSaved);
+        ASSERT_TRUE(UserData::flushSaves());
+    }
+}
 
 // --- Failed saves -------------------------------------------------------------------------------
 
@@ -418,15 +520,24 @@ protected:
 
 TEST_P(FailedSaves, AreToldOncePerRunOfFailuresAndTriedAgainAtEachSave) {
     std::vector<std::string> told;
-    UserData::setSaveFailureHook([&](const std::string& message) { told.push_back(message); });
+    std::vector<std::thread::id> threads;
+    UserData::setSaveFailureHook([&](const std::string& message) {
+        told.push_back(message);
+        threads.push_back(std::this_thread::get_id());
+    });
     UserData::reloadForTesting();
+    settle();
     ASSERT_TRUE(told.empty());
 
     block();
-    EXPECT_FALSE(user()->save());
+    user()->save();
+    EXPECT_FALSE(UserData::flushSaves());
+    EXPECT_TRUE(told.empty()) << "told only through the main thread's queue";
     user()->setPlayerDiamond(200);
     user()->setStageStar(1, 2);
+    settle();
     ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
     EXPECT_NE(told[0].find((blockedFolder() / UserData::kLegacyFileName).string()), std::string::npos) << told[0];
     EXPECT_NE(told[0].find((blockedFolder() / UserData::kSecondFileName).string()), std::string::npos) << told[0];
     EXPECT_NE(told[0].find(GetParam().cause), std::string::npos) << told[0];
@@ -434,12 +545,14 @@ TEST_P(FailedSaves, AreToldOncePerRunOfFailuresAndTriedAgainAtEachSave) {
     unblock();
     EXPECT_EQ(legacyTree().asValueMap().at("a6").asInt(), 100) << "the old save is intact";
     user()->addDiamond(1);
+    EXPECT_TRUE(settle());
     EXPECT_EQ(told.size(), 1u) << "a save that works says nothing";
     EXPECT_EQ(legacyTree().asValueMap().at("a6").asInt(), 201);
     EXPECT_EQ(secondTree(secondPath()).asValueMap().at("a7").asValueMap().at("1").asValueMap().at("a9").asInt(), 2);
 
     block();
     user()->addDiamond(1);
+    settle();
     EXPECT_EQ(told.size(), 2u) << "a new run of failures is told again";
 }
 
