@@ -2,6 +2,12 @@
 // the file password layer, both game parsers and the engine's map build) for
 // every level in the generated assets; reports the largest. Budget: a level
 // loads in under 10 ms.
+//
+// When libtiled is installed, BM_LevelAgainstLibtiled reads levels 1, 50 and
+// 95 with both, one after the other in each iteration so that the load on
+// the machine falls on both alike: TiledMap::create on the masked file, and
+// libtiled's MapReader on the same file unmasked, beside its pictures.
+// Budget: a ratio (ours / libtiled's) of at most 0.5.
 #include "app/GameConfigure.h"
 #include "app/SplashScene.h"
 #include "data/FilePasswordManager.h"
@@ -13,9 +19,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#ifdef QB_HAVE_LIBTILED
+#include <QGuiApplication>
+#include <map.h>
+#include <mapreader.h>
+#endif
 
 #ifndef QB_ASSETS_DIR
 #define QB_ASSETS_DIR "assets"
@@ -94,6 +110,73 @@ void BM_LoadEveryLevel(benchmark::State& state) {
     state.counters["levels"] = static_cast<double>(levels.size());
 }
 BENCHMARK(BM_LoadEveryLevel)->Unit(benchmark::kMillisecond);
+
+#ifdef QB_HAVE_LIBTILED
+
+namespace fs = std::filesystem;
+
+// A folder holding the level unmasked, where its picture paths resolve as
+// the game's search paths resolve them.
+std::string plainCopy(const std::string& level) {
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "quimbarra_bench_tiled_XXXXXX").string();
+        if (!mkdtemp(&pattern[0])) return fs::path();
+        const fs::path images = fs::absolute(fs::path(QB_ASSETS_DIR) / "images");
+        std::error_code error;
+        fs::create_directory_symlink(images, fs::path(pattern) / "images", error);
+        for (const auto& entry : fs::directory_iterator(images, error))
+            fs::create_symlink(entry.path(), fs::path(pattern) / entry.path().filename(), error);
+        return fs::path(pattern);
+    }();
+    if (dir.empty()) return std::string();
+    const qe::Data bytes = qe::FileUtils::getInstance()->getDataFromFile(level);
+    const fs::path out = dir / fs::path(level).filename();
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.getBytes()), static_cast<std::streamsize>(bytes.getSize()));
+    return out.string();
+}
+
+void BM_LevelAgainstLibtiled(benchmark::State& state) {
+    setUp();
+    static int argc = 1;
+    static char name[] = "bench_level_map";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    const std::string level = "tmx/level" + std::to_string(state.range(0)) + ".tmx";
+    if (!qe::FileUtils::getInstance()->isFileExist(level)) {
+        state.SkipWithError(("no " + level + " in the assets").c_str());
+        return;
+    }
+    const QString plain = QString::fromStdString(plainCopy(level));
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(TiledMap::create(level));
+        qe::AutoreleasePool::getInstance()->clear();
+        Clock::time_point middle = Clock::now();
+        Tiled::MapReader reader;
+        std::unique_ptr<Tiled::Map> map = reader.readMap(plain);
+        benchmark::DoNotOptimize(map.get());
+        if (!map) {
+            state.SkipWithError(("libtiled cannot read " + plain.toStdString()).c_str());
+            return;
+        }
+        Clock::time_point end = Clock::now();
+        ours += std::chrono::duration<double, std::milli>(middle - start).count();
+        theirs += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["libtiled_ms"] = theirs / n;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.SetLabel(level);
+}
+BENCHMARK(BM_LevelAgainstLibtiled)->Arg(1)->Arg(50)->Arg(95)->Unit(benchmark::kMillisecond);
+
+#endif
 
 } // namespace
 

@@ -63,12 +63,18 @@ bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
     _tmxFile = tmxFile;
     setContentSize(qe::Size::ZERO);
     qe::LogCapture why;
-    qe::RefPtr<qe::TMXMapInfo> info = qe::TMXMapInfo::create(tmxFile);
+    // Read (and unmasked) once; every parser gets the same bytes.
+    qe::Data bytes = qe::FileUtils::getInstance()->getDataFromFile(tmxFile);
+    qe::RefPtr<qe::TMXMapInfo> info;
+    if (bytes.isNull())
+        qe::logDebug("TMX %s: cannot read the file", tmxFile.c_str());
+    else
+        info = qe::TMXMapInfo::createWithData(reinterpret_cast<const char*>(bytes.getBytes()), bytes.getSize(), tmxFile);
     if (!info) {
         qe::reportContentError(qe::ContentKind::TILE_MAP, tmxFile, why.first());
         return false;
     }
-    readTileSetsAndObjects(info.get());
+    readTileSetsAndObjects(bytes, info.get());
     takeMarkers(info.get());
     buildWithMapInfo(info.get());
     _groundLayer = getLayer(kGroundLayer);
@@ -79,13 +85,9 @@ bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
     return true;
 }
 
-// The two game parsers read the file once more each; the read unmasks it.
-void TiledMap::readTileSetsAndObjects(const qe::TMXMapInfo* info) {
-    qe::FileUtils* files = qe::FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(_tmxFile);
-    if (path.empty()) return;
-    qe::Data bytes = files->getDataFromFile(path);
-    if (bytes.isNull() || bytes.getSize() == 0) return;
+// The two game parsers, over the bytes the engine's reader took.
+void TiledMap::readTileSetsAndObjects(const qe::Data& bytes, const qe::TMXMapInfo* info) {
+    if (bytes.getSize() == 0) return;
     const char* xml = reinterpret_cast<const char*>(bytes.getBytes());
     MyTileSetInfoParser tileSets;
     if (!tileSets.parse(xml, bytes.getSize())) return;

@@ -5,6 +5,7 @@
 // drawn into one list for the game layer, keeps the item layer detached,
 // finds the mask layers, and builds every layer as a TiledLayer.
 
+#include "engine/base/Data.h"
 #include "engine/base/Value.h"
 #include "engine/tmx/TMXTiledMap.h"
 #include "map/MyObjectGroupParser.h"
@@ -68,7 +69,7 @@ protected:
     qe::TMXLayer* parseLayer(qe::TMXLayerInfo* layerInfo, qe::TMXMapInfo* mapInfo) override;
 
 private:
-    void readTileSetsAndObjects(const qe::TMXMapInfo* mapInfo);
+    void readTileSetsAndObjects(const qe::Data& xml, const qe::TMXMapInfo* mapInfo);
     void takeMarkers(qe::TMXMapInfo* mapInfo);
     void takeLayerMarkers(qe::TMXLayerInfo* layer, const qe::TMXMapInfo* mapInfo, int kind);
     std::string imageOf(const std::string& tileSetName, int gid) const;

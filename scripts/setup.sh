@@ -12,6 +12,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core libmp3lame-dev
   googletest libgmock-dev libbenchmark-dev
   python3 xvfb tiled
+  libtiled-dev qtbase5-dev
 )
 missing=()
 for p in "${packages[@]}"; do

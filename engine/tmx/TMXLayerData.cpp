@@ -6,7 +6,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace qe {
@@ -69,22 +68,37 @@ std::string decodeBase64(const std::string& text, const std::string& compression
     return "";
 }
 
+bool isCsvSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// By hand, without a locale lookup per character: a level holds some 10,000
+// ids, most of them a single digit.
 std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uint32_t>& ids) {
+    constexpr uint64_t kLargestId = 0xFFFFFFFFu;
     ids.clear();
     ids.reserve(cellCount);
     const char* p = text.data();
     const char* end = p + text.size();
     auto skipSpace = [&] {
-        while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        while (p < end && isCsvSpace(*p)) ++p;
+    };
+    auto badId = [&] {
+        return "CSV layer data has a bad tile id near \"" + std::string(p, std::min<size_t>(12, size_t(end - p))) + "\"";
     };
     skipSpace();
     while (p < end) {
-        uint32_t id = 0;
-        auto [next, ec] = std::from_chars(p, end, id);
-        if (ec != std::errc()) return "CSV layer data has a bad tile id near \"" + std::string(p, std::min<size_t>(12, size_t(end - p))) + "\"";
+        if (*p < '0' || *p > '9') return badId();
+        const char* start = p;
+        uint64_t id = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            id = id * 10 + uint64_t(*p - '0');
+            if (id > kLargestId) {
+                p = start;
+                return badId();
+            }
+            ++p;
+        }
         if (ids.size() == cellCount) return "data holds more than width x height tiles";
-        ids.push_back(id);
-        p = next;
+        ids.push_back(uint32_t(id));
         skipSpace();
         if (p < end && *p == ',') {
             ++p;

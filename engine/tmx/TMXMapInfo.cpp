@@ -25,9 +25,13 @@ TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
         logDebug("TMX %s: cannot read the file", tmxFile.c_str());
         return nullptr;
     }
+    return createWithData(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), tmxFile);
+}
+
+TMXMapInfo* TMXMapInfo::createWithData(const char* xml, size_t length, const std::string& tmxFile) {
     size_t slash = tmxFile.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : tmxFile.substr(0, slash + 1);
-    return read(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), tmxFile, folder);
+    return read(xml, length, tmxFile, folder);
 }
 
 TMXMapInfo* TMXMapInfo::createWithXML(const std::string& xml, const std::string& resourcePath) {

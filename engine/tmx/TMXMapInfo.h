@@ -29,6 +29,9 @@ public:
     // external tile-sets and images are taken relative to its folder.
     // Autoreleased; null when refused.
     static TMXMapInfo* create(const std::string& tmxFile);
+    // The same from the bytes of that file, already read (and unmasked) by
+    // the caller, so that a file parsed by more than one reader is read once.
+    static TMXMapInfo* createWithData(const char* xml, size_t length, const std::string& tmxFile);
     // The same from a document in memory; `resourcePath` is the folder
     // relative sources are taken from ("" or ending with '/').
     static TMXMapInfo* createWithXML(const std::string& xml, const std::string& resourcePath);

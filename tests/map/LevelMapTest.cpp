@@ -574,7 +574,7 @@ TEST_F(LevelMapTest, ObjectsInPointsWithYUp) {
     EXPECT_EQ(path->getReferenceCount(), 1u);  // held by its group only
 }
 
-TEST_F(LevelMapTest, MaskedLevelIsUnmaskedOnEveryRead) {
+TEST_F(LevelMapTest, MaskedLevelIsReadAndUnmaskedOnceForEveryParser) {
     constexpr unsigned char kMask = 0x5A;
     std::ifstream in(std::string(QB_TEST_FIXTURES) + "/map/level.tmx", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -591,7 +591,7 @@ TEST_F(LevelMapTest, MaskedLevelIsUnmaskedOnEveryRead) {
     });
     RefPtr<TiledMap> map = TiledMap::create("map/masked.tmx");
     ASSERT_TRUE(map);
-    EXPECT_EQ(reads, 2);  // the engine's parse, then one read for both game parsers
+    EXPECT_EQ(reads, 1);  // the engine's parse and both game parsers share one read
     EXPECT_EQ(map->getProps().size(), 8u);
     EXPECT_EQ(map->getProps()[0].image, "images/deco/tree.png");
 }
