@@ -1,8 +1,9 @@
 // The game's screens by keys alone and by a game controller alone, through
 // the program's own input path (the events a window would hand on), from
-// the real start-up: map, stage 1, pause, home, upgrade shop and back; and
+// the real start-up: title, map, stage 1, pause, home, upgrade shop and back; and
 // the map laid out again for a resized window.
 #include "app/GameScene.h"
+#include "app/TitleScene.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/LevelOnScreen.h"
 #include "desktop/LevelRun.h"
@@ -87,8 +88,12 @@ protected:
         ASSERT_EQ(focused(), target);
     }
 
-    // Map, stage 1, pause, home, shop, back: each step checked by what runs.
+    // Title, map, stage 1, pause, home, shop, back: each step checked by what runs.
     void playTheLoop(Pad& pad) {
+        ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }))
+            << sceneClassName(running());
+        EXPECT_EQ(focused()->getTag(), TitleScene::kPlayTag) << "the title's focus starts on play";
+        pad.press("press");
         ASSERT_TRUE(runUntil(mapReady)) << sceneClassName(running());
         pad.press("press");
         ASSERT_TRUE(runUntil([] {
@@ -142,7 +147,7 @@ struct Keyboard : Pad {
     HeadlessSession& session;
 };
 
-TEST_F(MenuLoopTest, KeysAloneGoFromTheMapToAStageAndBackAndThroughTheShop) {
+TEST_F(MenuLoopTest, KeysAloneGoFromTheTitleToAStageAndBackAndThroughTheShop) {
     Keyboard keys(session);
     playTheLoop(keys);
 }
@@ -200,6 +205,9 @@ TEST_F(MenuLoopTest, AVirtualControllerAloneDoesTheSame) {
 }
 
 TEST_F(MenuLoopTest, AResizedWindowLaysTheMapAndItsTopBarOutAgain) {
+    Keyboard keys(session);
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }));
+    keys.press("press");
     ASSERT_TRUE(runUntil(mapReady));
     MapScene* map = dynamic_cast<MapScene*>(running());
     MapTopUI* bar = findRunning<MapTopUI>(map);

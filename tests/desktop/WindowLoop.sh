@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program in a window on a virtual X server, played by keys alone
-# (xdotool): map -> stage 1 -> pause -> home -> shop -> back -> stage 1, each
+# (xdotool): title -> map -> stage 1 -> pause -> home -> shop -> back -> stage 1, each
 # step checked by the scene it prints; F12 screenshots show the focus marker,
 # and one taken after the window is resized is as wide as the new window.
 set -u
@@ -34,10 +34,16 @@ wait_for() {
 }
 key() { xdotool key --delay 120 "$@"; sleep 0.4; }
 
-wait_for "scene: MapScene"
+wait_for "scene: TitleScene"
 wid=$(xdotool search --sync --name Quimbarra | head -n1)
 [ -n "$wid" ] || fail "no window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 2.5                    # the side buttons fly in
+key Right                    # shows the focus, on play
+key F12
+wait_for "screenshot: $work/shot-1.png"
+key Return
+wait_for "scene: MapScene"
 sleep 1
 key Return
 wait_for "scene: GameScene"
@@ -46,24 +52,24 @@ key Escape                   # pause
 sleep 1
 key Down Down                # continue -> replay -> home
 key F12
-wait_for "screenshot: $work/shot-1.png"
+wait_for "screenshot: $work/shot-2.png"
 key Return
 wait_for "scene: MapScene" 2
 sleep 1
 key Up Right Return          # the top bar's shop
 sleep 1
 key F12
-wait_for "screenshot: $work/shot-2.png"
+wait_for "screenshot: $work/shot-3.png"
 key Escape                   # leaves the shop
 sleep 1
 xdotool windowsize --sync "$wid" 1280 640 2>/dev/null || xdotool windowsize "$wid" 1280 640
 sleep 1
 key F12
-wait_for "screenshot: $work/shot-3.png"
+wait_for "screenshot: $work/shot-4.png"
 key Down Return              # stage 1 again: the shop has gone
 wait_for "scene: GameScene" 2
 
-# The third picture is the resized window's: 1280 pixels wide (PNG header).
-width=$(od -An -tu1 -j16 -N4 "$work/shot-3.png" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+# The fourth picture is the resized window's: 1280 pixels wide (PNG header).
+width=$(od -An -tu1 -j16 -N4 "$work/shot-4.png" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
 [ "$width" = 1280 ] || fail "the picture after the resize is $width pixels wide"
 echo "window loop done; pictures in $work"

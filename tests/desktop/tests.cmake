@@ -31,19 +31,19 @@ add_test(NAME desktop_replay_stopped_leaves_no_folder
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/replay-stopped
                  -DFIXTURES=${QB_TEST_FIXTURES} -P ${CMAKE_CURRENT_LIST_DIR}/StoppedReplay.cmake)
 
-# The loop map -> stage 1 -> pause -> home -> shop -> back, headless, by the
+# The loop title -> map -> stage 1 -> pause -> home -> shop -> back, headless, by the
 # scripted taps and by the scripted keys; the last step starts stage 1 again,
 # which only a closed shop lets through.
-set(_loop_scenes "SplashScene;MapScene;GameScene;MapScene;GameScene")
+set(_loop_scenes "SplashScene;TitleScene;MapScene;GameScene;MapScene;GameScene")
 add_test(NAME desktop_loop_by_taps
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/loop-taps
-                 -DFRAMES=760 "-DEXPECT=${_loop_scenes}"
-                 "-DSCRIPT=--tap;150:82.5,90;--tap;400:240,302;--tap;440:240,156.5;--tap;560:216.5,290;--tap;620:345,267.5;--tap;700:82.5,90"
+                 -DFRAMES=810 "-DEXPECT=${_loop_scenes}"
+                 "-DSCRIPT=--tap;150:240,137.5;--tap;200:82.5,90;--tap;450:240,302;--tap;490:240,156.5;--tap;610:216.5,290;--tap;670:345,267.5;--tap;750:82.5,90"
                  -P ${CMAKE_CURRENT_LIST_DIR}/ScriptedLoop.cmake)
 add_test(NAME desktop_loop_by_keys
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/loop-keys
-                 -DFRAMES=760 "-DEXPECT=${_loop_scenes}"
-                 "-DSCRIPT=--key;150:Return;--key;400:Escape;--key;440:Down;--key;445:Down;--key;450:Return;--key;560:Up;--key;565:Right;--key;570:Return;--key;620:Escape;--key;700:Down;--key;705:Return"
+                 -DFRAMES=810 "-DEXPECT=${_loop_scenes}"
+                 "-DSCRIPT=--key;150:Return;--key;200:Return;--key;450:Escape;--key;490:Down;--key;495:Down;--key;500:Return;--key;610:Up;--key;615:Right;--key;620:Return;--key;670:Escape;--key;750:Down;--key;755:Return"
                  -P ${CMAKE_CURRENT_LIST_DIR}/ScriptedLoop.cmake)
 foreach(case "--key;ten:Return;'ten:Return'" "--key;10:Retrun;'Retrun'" "--tap;5:1;'5:1'")
   string(REGEX REPLACE ";'.*" "" _bad "${case}")
