@@ -69,6 +69,13 @@ bool TitleScene::init() {
     if (!Scene::init()) return false;
     if (!createElements()) return false;
     layOut();
+    qe::Director::onResized(this, [this] {
+        // The layout scales from the pictures' own sizes.
+        for (qe::Node* node : {static_cast<qe::Node*>(background), static_cast<qe::Node*>(rateButton),
+                               static_cast<qe::Node*>(facebookButton)})
+            node->setScale(1.f);
+        layOut();
+    });
     return true;
 }
 
@@ -94,6 +101,7 @@ bool TitleScene::createElements() {
     MenuHelper::applySelectedAction({playButton, rateButton, facebookButton, controlLayoutButton, moreGameButton},
                                     kSelectedScaleRatio, qe::Color3B::GRAY);
     playButton->setTag(kPlayTag);
+    playButton->setFocusPreferred(true);
     menu = qe::Menu::create(playButton, musicToggle, controlLayoutButton, moreGameButton, soundToggle, rateButton,
                             facebookButton, nullptr);
     menu->setPosition(0.f, 0.f);

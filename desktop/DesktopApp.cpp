@@ -4,7 +4,10 @@
 #include "desktop/ContentWatch.h"
 #include "desktop/KeyboardControls.h"
 #include "desktop/StopSignals.h"
+#include "desktop/MenuKeys.h"
 #include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Transition.h"
 #include "engine/event/TouchInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderView.h"
@@ -15,12 +18,14 @@
 #include "toolkit/GameRandom.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <memory>
+#include <typeinfo>
 
 namespace desktop {
 
@@ -107,7 +112,7 @@ struct WindowLoop {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int pw = 0, ph = 0;
             SDL_GetRendererOutputSize(view->getSDLRenderer(), &pw, &ph);
-            view->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+            qe::Director::getInstance()->resizeFrame(static_cast<float>(pw), static_cast<float>(ph));
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -140,6 +145,7 @@ struct WindowLoop {
             pressRefused = true;
         } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown) {
             mouseDown = true;
+            qe::MenuFocus::getInstance()->pointerUsed();
             touch(&qe::TouchInput::handleTouchesBegin, kMouseTouchId, x, y);
         } else if (e.type == SDL_MOUSEMOTION && mouseDown) {
             touch(&qe::TouchInput::handleTouchesMove, kMouseTouchId, x, y);
@@ -159,6 +165,7 @@ struct WindowLoop {
         if (f.type != SDL_FINGERDOWN && !fingers.has(f.fingerId)) return;  // a refused press
         int id = fingers.idFor(f.fingerId);
         if (f.type == SDL_FINGERDOWN) {
+            qe::MenuFocus::getInstance()->pointerUsed();
             touch(&qe::TouchInput::handleTouchesBegin, id, x, y);
         } else if (f.type == SDL_FINGERMOTION) {
             touch(&qe::TouchInput::handleTouchesMove, id, x, y);
@@ -227,6 +234,14 @@ bool matchesExpected(const Replay* replay, bool levelSeen, const RunResult& play
     return false;
 }
 
+// "shot.png" and 2: "shot-2.png".
+std::string numberedFile(const std::string& file, int n) {
+    const auto slash = file.find_last_of('/');
+    auto dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = file.size();
+    return file.substr(0, dot) + "-" + std::to_string(n) + file.substr(dot);
+}
+
 } // namespace
 
 Replay recordingHeader(const Options& options, const qe::Size& frameSize) {
@@ -241,6 +256,23 @@ Replay recordingHeader(const Options& options, const qe::Size& frameSize) {
     header.width = static_cast<int>(frameSize.width);
     header.height = static_cast<int>(frameSize.height);
     return header;
+}
+
+std::string sceneClassName(const qe::Scene* scene) {
+    if (!scene) return "none";
+    const char* mangled = typeid(*scene).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+std::string SceneWatch::check() {
+    qe::Scene* scene = qe::Director::getInstance()->getRunningScene();
+    if (!scene || dynamic_cast<qe::TransitionScene*>(scene) || scene == _last) return "";
+    _last = scene;
+    return "scene: " + sceneClassName(scene);
 }
 
 bool displayAvailable() {
@@ -287,6 +319,9 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
     WindowLoop loop{view, qe::TouchInput(), FingerIds()};
     KeyboardControls controls;
     controls.openControllers();
+    MenuKeys menuKeys;
+    SceneWatch scenes;
+    int shots = 0;
     PlayClock clock(loop.touches);
     ReplayRecorder recorder;
     // A replay holds one level attempt: the first.
@@ -300,10 +335,21 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
         Uint64 frameStart = SDL_GetPerformanceCounter();
         // A press the replay cannot make is refused while the attempt it records is open.
         loop.refusePresses = recording && !recordingDone && clock.levelOnScreen() && clock.outcome() == Outcome::RUNNING;
+        // So are the menus' keys there: Esc/P and Enter keep their level buttons, which the replay holds.
+        menuKeys.setEnabled(!loop.refusePresses);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             loop.handle(e);
-            controls.handle(e);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat && !options.screenshot.empty()) {
+                const std::string file = numberedFile(options.screenshot, ++shots);
+                if (qe::captureFrameToPNG(view, file))
+                    std::printf("screenshot: %s\n", file.c_str());
+                else
+                    std::fprintf(stderr, "quimbarra: cannot write the screenshot %s\n", file.c_str());
+                std::fflush(stdout);
+                continue;
+            }
+            if (!menuKeys.handle(e)) controls.handle(e);
         }
         if (loop.pressRefused && !refusalTold) {
             std::fprintf(stderr, "quimbarra: while recording, the mouse and the touch screen are off in the level "
@@ -334,6 +380,13 @@ int runWindowed(const Options& options, const Launcher& launch, const Replay* re
             if (!tellContent(content)) {
                 status = 1;
                 break;
+            }
+            if (options.printScenes) {
+                const std::string line = scenes.check();
+                if (!line.empty()) {
+                    std::printf("%s\n", line.c_str());
+                    std::fflush(stdout);
+                }
             }
             // A replay shown says how it ended, as a headless run would.
             if (replay && !resultShown && clock.outcome() != Outcome::RUNNING) {
@@ -368,6 +421,8 @@ struct HeadlessSession::Clock {
     qe::TouchInput touches;
     PlayClock clock{touches};
     ContentWatch content;
+    KeyboardControls controls;
+    MenuKeys menuKeys;
 };
 
 HeadlessSession::HeadlessSession() = default;
@@ -386,6 +441,7 @@ int HeadlessSession::start(const Options& options, const Launcher& launch, std::
     director->setDrawing(false);
     GameRandom::setSeed(options.seed);
     _clock = std::make_unique<Clock>();
+    _clock->controls.openControllers();
     if (!launch()) {
         error = contentFailure().empty() ? "the game could not start" : contentFailure();
         finish();
@@ -401,10 +457,21 @@ int HeadlessSession::nextPlayFrame() { return _clock ? _clock->clock.beforeFrame
 void HeadlessSession::runFrame(PadState held) {
     if (!_clock) return;
     _clock->clock.beforeFrame();
-    _clock->clock.hold(held);
+    _clock->clock.hold(held | _clock->controls.takeFrameState());
     qe::Director::getInstance()->mainLoop();
     _clock->clock.afterFrame();
     ++_frames;
+}
+
+void HeadlessSession::deliver(const SDL_Event& event) {
+    if (_clock && !_clock->menuKeys.handle(event)) _clock->controls.handle(event);
+}
+
+void HeadlessSession::tap(float x, float y) {
+    if (!_clock) return;
+    const int id = 0;
+    _clock->touches.handleTouchesBeginInPoints(1, &id, &x, &y);
+    _clock->touches.handleTouchesEndInPoints(1, &id, &x, &y);
 }
 
 int HeadlessSession::playedFrames() const { return _clock ? _clock->clock.playedFrames() : 0; }
@@ -451,13 +518,33 @@ HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch,
     // Only frames that end up in a picture are drawn.
     const bool drawAll = !options.screenshot.empty();
     const int limit = options.untilEnd && !options.framesGiven ? kUntilEndFrameLimit : options.frames;
+    auto keyEvent = [](Uint32 type, int key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        return e;
+    };
+    SceneWatch scenes;
     // A replay that says nothing more is over once the grace after its last frame has passed.
     const long replayEnd = replay && options.untilEnd ? long(replay->lastFrame()) + kReplayGraceFrames : -1;
     for (int frame = 1; frame <= limit && stopSignal() == 0; ++frame) {
         session.setDrawing(drawAll || shotDue(frame));
+        // The script's keys of the last frame are let go, then this frame's taps and keys go in.
+        for (const KeyAt& key : options.keys)
+            if (key.frame == frame - 1) session.deliver(keyEvent(SDL_KEYUP, key.key));
+        for (const TapAt& tap : options.taps)
+            if (tap.frame == frame) session.tap(tap.x, tap.y);
+        for (const KeyAt& key : options.keys)
+            if (key.frame == frame) session.deliver(keyEvent(SDL_KEYDOWN, key.key));
         int playFrame = session.nextPlayFrame();
         if (replayEnd >= 0 && playFrame >= replayEnd) break;
         session.runFrame(replay && playFrame >= 0 ? replay->heldAt(playFrame) : 0);
+        if (options.printScenes) {
+            const std::string line = scenes.check();
+            if (!line.empty()) report.scenes.push_back(line);
+        }
         report.frames = frame;
         if (observer) observer(frame, playFrame);
         std::vector<std::string> notes = session.takeContentNotes();
@@ -490,6 +577,7 @@ HeadlessReport runHeadlessReport(const Options& options, const Launcher& launch,
 
 int runHeadless(const Options& options, const Launcher& launch, const Replay* replay) {
     HeadlessReport report = runHeadlessReport(options, launch, replay);
+    for (const std::string& line : report.scenes) std::printf("%s\n", line.c_str());
     for (const std::string& file : report.screenshots) std::printf("screenshot: %s\n", file.c_str());
     for (const std::string& note : report.notes) std::fprintf(stderr, "quimbarra: %s\n", note.c_str());
     if (!report.error.empty()) std::fprintf(stderr, "quimbarra: %s\n", report.error.c_str());

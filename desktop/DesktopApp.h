@@ -8,6 +8,8 @@
 #include "desktop/Replay.h"
 #include "engine/math/Size.h"
 
+#include <SDL.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 
 namespace qe {
 class RenderView;
+class Scene;
 }
 
 namespace desktop {
@@ -58,6 +61,21 @@ struct HeadlessReport {
     bool contentFailed = false;  // a level or sprite sheet failed to load: `error` says which
     std::vector<std::string> notes;  // missing or damaged pictures, each once
     std::vector<std::string> screenshots;  // files written
+    std::vector<std::string> scenes;       // with --print-scenes: "scene: NAME" lines, in order
+};
+
+// The class of a scene as --print-scenes names it ("MapScene").
+std::string sceneClassName(const qe::Scene* scene);
+// Follows the running scene: a line "scene: NAME" each time another one runs
+// (a transition is not a scene of its own: its incoming scene is named once
+// the fade is over).
+class SceneWatch {
+public:
+    // The line for the scene running now, or "" when it is the one named last.
+    std::string check();
+
+private:
+    const void* _last = nullptr;  // compared only
 };
 // Called after every frame of a headless run with the frame number (1 first)
 // and the play frame (-1 before play starts); tests look at the level there.
@@ -85,8 +103,14 @@ public:
     // The play frame the next frame will be: 0 on the frame the level loop
     // first runs, -1 before.
     int nextPlayFrame();
-    // Runs the next frame holding `held` (nothing is held before play starts).
+    // Runs the next frame holding `held` (nothing is held before play starts)
+    // together with what the keys and controllers delivered hold.
     void runFrame(PadState held);
+    // A key or controller event, as the window hands them on: to the menus
+    // while one takes focus, else to the level's buttons.
+    void deliver(const SDL_Event& event);
+    // A touch (down and up) at a design point, origin at the bottom-left.
+    void tap(float x, float y);
 
     int framesRun() const { return _frames; }
     // Frames since the level loop started (0 when it never did).

@@ -1,6 +1,9 @@
 #include "desktop/Options.h"
 
+#include <SDL.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -28,12 +31,52 @@ bool parseScreenshotAt(const std::string& text, ScreenshotAt& out) {
     return parseInt(text.substr(0, colon), 1, std::numeric_limits<int>::max(), out.frame);
 }
 
+bool parseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// FRAME:REST with a positive frame.
+bool splitFrame(const std::string& text, int& frame, std::string& rest) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    rest = text.substr(colon + 1);
+    return parseInt(text.substr(0, colon), 1, std::numeric_limits<int>::max(), frame);
+}
+
+std::string parseTap(const std::string& text, TapAt& tap) {
+    std::string point;
+    if (!splitFrame(text, tap.frame, point))
+        return "--tap wants FRAME:X,Y with a positive frame, not '" + text + "'";
+    auto comma = point.find(',');
+    if (comma == std::string::npos || !parseFloat(point.substr(0, comma), tap.x) ||
+        !parseFloat(point.substr(comma + 1), tap.y))
+        return "--tap wants FRAME:X,Y with X and Y in design points, not '" + text + "'";
+    return "";
+}
+
+std::string parseKey(const std::string& text, KeyAt& key) {
+    if (!splitFrame(text, key.frame, key.name))
+        return "--key wants FRAME:NAME with a positive frame, not '" + text + "'";
+    key.key = key.name.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(key.name.c_str());
+    if (key.key == SDLK_UNKNOWN)
+        return "--key: unknown key name '" + key.name + "' (names as SDL writes them: Left, Return, Escape, Space, P)";
+    return "";
+}
+
 // Options that only one of the two runs understands.
 std::string checkCombination(const Options& o) {
     if (o.headless && !o.record.empty()) return "--record is for the window version (drop --headless)";
     if (!o.record.empty() && !o.replay.empty()) return "--record and --replay do not go together";
     if (!o.headless && o.untilEnd) return "--until-end is for headless runs (add --headless)";
     if (!o.headless && !o.screenshotsAt.empty()) return "--screenshot-at is for headless runs (add --headless)";
+    if (!o.headless && !o.taps.empty()) return "--tap is for headless runs (add --headless)";
+    if (!o.headless && !o.keys.empty()) return "--key is for headless runs (add --headless)";
     if (o.demo && (o.untilEnd || !o.replay.empty() || !o.map.empty()))
         return "--demo plays no level (drop --until-end, --replay and --map)";
     return "";
@@ -109,6 +152,20 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.screenshotsAt.push_back(shot);
+        } else if (a == "--tap") {
+            if (!value(v)) break;
+            TapAt tap;
+            result.error = parseTap(v, tap);
+            if (!result.error.empty()) break;
+            o.taps.push_back(tap);
+        } else if (a == "--key") {
+            if (!value(v)) break;
+            KeyAt key;
+            result.error = parseKey(v, key);
+            if (!result.error.empty()) break;
+            o.keys.push_back(key);
+        } else if (a == "--print-scenes") {
+            o.printScenes = true;
         } else if (a == "--level") {
             if (!value(v)) break;
             if (!parseInt(v, 1, 100, o.level)) {
@@ -143,11 +200,17 @@ std::string usage(const std::string& program) {
            "  --demo              show the engine's demo scene instead of the game\n"
            "  --headless          run without a window\n"
            "  --frames N          headless: frames to run (default 120)\n"
-           "  --screenshot FILE   headless: write the last frame as PNG\n"
+           "  --screenshot FILE   headless: write the last frame as PNG; in the window F12 writes the frame\n"
+           "                      shown to FILE, numbered (shot.png: shot-1.png, shot-2.png ...)\n"
            "  --screenshot-at N:FILE  headless: write frame N as PNG (repeatable)\n"
            "  --replay FILE       hold the buttons the replay file gives, frame by frame (in the window\n"
            "                      or headless), at its view size unless --size is given, with a fresh\n"
            "                      save folder unless --data-dir is given\n"
+           "  --tap N:X,Y         headless: a touch (down and up) at design point X,Y (origin bottom-left)\n"
+           "                      before frame N (repeatable)\n"
+           "  --key N:NAME        headless: the key NAME (Left, Return, Escape, Space, P ...) held during\n"
+           "                      frame N (repeatable)\n"
+           "  --print-scenes      print 'scene: NAME' each time another scene runs\n"
            "  --until-end         headless: run until the level is completed, lost or out of time\n"
            "                      (--frames then is the limit, one hour of frames without it; a replay\n"
            "                      ends 10 s after its last frame, exit 1 when not as its expect line)\n"
@@ -157,7 +220,9 @@ std::string usage(const std::string& program) {
            "  --data-dir DIR      where saved progress is kept\n"
            "  --help              this text\n"
            "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause (and continue on the\n"
-           "pause panel), Enter closes the tutorial picture; game controllers too.\n"
+           "pause panel), Enter closes the tutorial picture; game controllers too. In menus and pop-ups:\n"
+           "arrows (d-pad, stick) move the focus, Enter/Space (A) press, Esc (B) backs out. F12 in the\n"
+           "window saves the frame (--screenshot).\n"
            "A headless level run ends with a line 'result: OUTCOME coins C/T lives L time S frames F'.\n";
 }
 

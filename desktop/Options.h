@@ -12,6 +12,19 @@ struct ScreenshotAt {
     std::string file;
 };
 
+// A scripted touch of a headless run: down and up before the frame runs.
+struct TapAt {
+    int frame = 0;       // 1 = the first frame of the run
+    float x = 0.f, y = 0.f;  // design points, origin at the bottom-left
+};
+
+// A scripted key of a headless run: pressed before the frame, released before the next.
+struct KeyAt {
+    int frame = 0;
+    int key = 0;  // the SDL keycode
+    std::string name;
+};
+
 struct Options {
     int width = 960;
     int height = 640;
@@ -28,6 +41,11 @@ struct Options {
     std::string replay;
     // Headless: frames to capture on the way.
     std::vector<ScreenshotAt> screenshotsAt;
+    // Headless: touches and keys, by frame.
+    std::vector<TapAt> taps;
+    std::vector<KeyAt> keys;
+    // Prints "scene: NAME" whenever another scene runs (headless or in the window).
+    bool printScenes = false;
     // Window: where the replay of what the player did is written on exit.
     std::string record;
     // The level's random seed.

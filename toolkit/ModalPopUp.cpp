@@ -6,8 +6,11 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/ui/MenuFocus.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/MenuHelper.h"
+
+#include <memory>
 
 namespace {
 // The dimming reaches this many window sizes around the pop-up, so it covers
@@ -28,6 +31,18 @@ void ModalPopUp::swallowTouches(qe::Node* node) {
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, node);
+    qe::MenuFocus::addScope(node);
+    followWindowCentre(node);
+}
+
+void ModalPopUp::followWindowCentre(qe::Node* node) {
+    auto laidOutFor = std::make_shared<qe::Size>(qe::Director::getInstance()->getWinSize());
+    qe::Director::onResized(node, [node, laidOutFor] {
+        const qe::Size win = qe::Director::getInstance()->getWinSize();
+        node->setPosition(node->getPosition() + qe::Vec2((win.width - laidOutFor->width) * 0.5f,
+                                                         (win.height - laidOutFor->height) * 0.5f));
+        *laidOutFor = win;
+    });
 }
 
 void ModalPopUp::openPanel(qe::Node* panel) {

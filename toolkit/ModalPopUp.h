@@ -23,8 +23,12 @@ public:
     // the level-start banner) share too.
     // Black at half opacity, three windows wide and high, centred on its parent's origin.
     static qe::LayerColor* createDimmingLayer();
-    // Claims every touch that reaches `node` first, so nothing under it reacts.
+    // Claims every touch that reaches `node` first, so nothing under it
+    // reacts; the keys too reach only its menus (a focus scope), and a
+    // resized window keeps it where it was from the window's centre.
     static void swallowTouches(qe::Node* node);
+    // Moves `node` with the window's centre whenever the window is resized.
+    static void followWindowCentre(qe::Node* node);
     // Scales the panel from small past its size and settles it.
     static void openPanel(qe::Node* panel);
 

@@ -29,6 +29,7 @@ bool NotificationPopup::init() {
     _label = PopUpPanel::createLabel("");
     _closeButton = MenuItemSpriteFrame::create(kCloseButtonFrame, [this](qe::Ref* sender) { onBtnCloseTouched(sender); });
     if (!_board || !_label || !_closeButton) return false;
+    _closeButton->setBackItem(true);
     _container->addChild(_board);
     _container->addChild(_label);
     _menu = qe::Menu::create(_closeButton, nullptr);

@@ -76,6 +76,7 @@ bool GameOverNode::createElements() {
     if (!dimLayer || !board || !banner || !coinBoard || !totalLabel || !collectedLabel || !cancelButton ||
         !tryAgainButton)
         return false;
+    cancelButton->setBackItem(true);
     menu = qe::Menu::create(cancelButton, tryAgainButton, nullptr);
     menu->setPosition(qe::Vec2::ZERO);
     banner->setAnchorPoint(qe::Vec2(0.5f, 0.f));

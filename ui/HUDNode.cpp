@@ -97,6 +97,10 @@ bool HUDNode::initWithLayer(GameLayer* layer) {
     updateLayout();
     registerEvents();
     buttons = {pauseButton, leftButton, rightButton, fireButton, jumpButton};
+    qe::Director::onResized(this, [this] {
+        setContentSize(qe::Director::getInstance()->getWinSize());
+        updateLayout();
+    });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "platform/Native.h"
@@ -94,6 +95,7 @@ void LayoutSettingLayer::initTopUI() {
     exitButton = MenuItemSpriteFrame::create(kExitFrame, [this](qe::Ref* sender) { onBtnExitTouched(sender); });
     resetButton = MenuItemSpriteFrame::create(kResetFrame, [this](qe::Ref* sender) { onBtnResetTouched(sender); });
     if (!exitButton || !resetButton) return;
+    exitButton->setBackItem(true);
     const qe::Rect band = topBand->getBoundingBox();
     const qe::Size exit = exitButton->getBoundingBox().size;
     exitButton->setPosition(px(kExitFromLeftPx) + exit.width * 0.5f, band.getMinY() + exit.height * 0.5f);
@@ -180,6 +182,8 @@ void LayoutSettingLayer::registeEventTouch() {
     listener->onTouchEnded = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](qe::Touch* t, qe::Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // The keys, too, reach nothing under the editor.
+    qe::MenuFocus::addScope(this);
 }
 
 qe::Vec2 LayoutSettingLayer::covertInsideSafeArea(const qe::Vec2& position, qe::Node* node) {

@@ -70,6 +70,7 @@ bool MapScene::init() {
     if (!Scene::init()) return false;
     for (const char* sheet : kSheets) qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     createBackgrounds();
+    qe::Director::onResized(this, [this] { layOutForWindow(); });
     schedule([](float) {}, kTickKey);
     // The banner ad is hidden here when visible, once the ad bridge exists.
     schedule([this](float delta) { checkShowBanner(delta); }, kBannerCheckSeconds, kBannerKey);
@@ -218,7 +219,20 @@ void MapScene::onEnter() {
     SoundManager::getInstance()->followMusicSwitch(kMapMusic);
     MapTopUI::show(this);
     Native::ApplovinAds::getInstance()->loadRewardedVideoAd();
-    scrollToStage(static_cast<int>(UserData::getInstance()->getLastStageUnlocked()));
+    const int last = static_cast<int>(UserData::getInstance()->getLastStageUnlocked());
+    scrollToStage(last);
+    // Keys start on the stage brought into view.
+    for (qe::Node* child : _stageMenu->getChildren())
+        if (auto* item = dynamic_cast<qe::MenuItem*>(child)) item->setFocusPreferred(item->getTag() == last);
+}
+
+void MapScene::layOutForWindow() {
+    const qe::Size win = qe::Director::getInstance()->getWinSize();
+    _scrollView->setViewSize(win);
+    const qe::Vec2 offset = _scrollView->getContentOffset();
+    const float minX = _scrollView->minContainerOffset().x;
+    const float maxX = _scrollView->maxContainerOffset().x;
+    _scrollView->setContentOffset(qe::Vec2(std::clamp(offset.x, std::min(minX, maxX), maxX), offset.y));
 }
 
 void MapScene::scrollToStage(int stage) {

@@ -41,6 +41,8 @@ public:
     // Scrolls so that the stage's badge sits as near the middle of the view
     // as the map's ends allow.
     void scrollToStage(int stage);
+    // A resized window: the view takes the new window, the map stays where it was as far as its ends allow.
+    void layOutForWindow();
 
     // Starts the map's music, then brings the last unlocked stage into view.
     void onEnter() override;

@@ -148,10 +148,22 @@ void MapTopUI::show(qe::Scene* scene) {
     if (!scene) return;
     MapTopUI* bar = create();
     if (!bar) return;
-    const qe::Rect safe = director->getSafeAreaRect();
-    bar->setPosition(director->getWinSize().width * 0.5f,
-                     safe.getMaxY() - bar->getBoundingBox().size.height * 0.5f - px(kBarDropPx));
+    bar->placeOnWindow();
     scene->addChild(bar, kShowZOrder);
+}
+
+void MapTopUI::placeOnWindow() {
+    qe::Director* director = qe::Director::getInstance();
+    const qe::Rect safe = director->getSafeAreaRect();
+    setPosition(director->getWinSize().width * 0.5f, safe.getMaxY() - getBoundingBox().size.height * 0.5f - px(kBarDropPx));
+}
+
+void MapTopUI::layOutForWindow() {
+    setScale(1.f);
+    setContentSize(qe::Size(qe::Director::getInstance()->getSafeAreaRect().size.width, shopButton->getContentSize().height));
+    barShade->setContentSize(getContentSize());
+    fitToWidth();
+    placeOnWindow();
 }
 
 bool MapTopUI::init() {
@@ -161,6 +173,7 @@ bool MapTopUI::init() {
     if (!createElements()) return false;
     swallowTouchesOnBar();
     layOut();
+    qe::Director::onResized(this, [this] { layOutForWindow(); });
     checkGiftDuration();
     auto* finished = qe::EventListenerCustom::create(kWatchFinishEvent, [this](qe::EventCustom* event) {
         // The listener goes with the bar, so the bar outlives every call.

@@ -37,6 +37,10 @@ public:
     // Creates the bar and adds it along the top of the scene (the running
     // scene when null); nothing when there is neither.
     static void show(qe::Scene* scene);
+    // Centred along the top of the safe area.
+    void placeOnWindow();
+    // A resized window: the bar spans the new width (shrunk when narrower than its row) and is placed again.
+    void layOutForWindow();
 
     void onBtnAddDiamondTouched(qe::Ref* sender);
     void onBtnCollectTouched(qe::Ref* sender);

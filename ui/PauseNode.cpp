@@ -81,6 +81,9 @@ bool PauseNode::createElements() {
     if (!board || !title || !homeButton || !continueButton || !replayButton || !controlButton || !musicToggle ||
         !soundToggle)
         return false;
+    // Keys: the focus starts on continue, and Back continues.
+    continueButton->setFocusPreferred(true);
+    continueButton->setBackItem(true);
     menu = qe::Menu::create(replayButton, homeButton, continueButton, controlButton, musicToggle, soundToggle, nullptr);
     menu->setPosition(0.f, 0.f);
     _container->addChild(board);

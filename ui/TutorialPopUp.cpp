@@ -48,6 +48,7 @@ bool TutorialPopUp::initWithPicture(const std::string& frame) {
     picture = qe::Sprite::createWithSpriteFrameName(frame);
     closeButton = MenuItemSpriteFrame::create(kCloseFrame, [this](qe::Ref* sender) { onBtnCloseTouched(sender); });
     if (!picture || !closeButton) return false;
+    closeButton->setBackItem(true);
 
     const qe::Size win = qe::Director::getInstance()->getWinSize();
     // Sized and centred like the window, so the pop-up's origin is the

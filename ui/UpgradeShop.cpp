@@ -95,6 +95,7 @@ bool UpgradeShop::createElements() {
     if (!frontBoard || !backBoard || !gemsPanel || !titleBackground || !titleText || !gemLabel || !closeButton ||
         !tableView)
         return false;
+    closeButton->setBackItem(true);
 
     const qe::Size board(px(kBoardWidthPx), px(kBoardHeightPx));
     frontBoard->setContentSize(board);

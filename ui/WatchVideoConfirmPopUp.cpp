@@ -71,6 +71,7 @@ bool WatchVideoConfirmPopUp::initWithGems(int amount) {
     yesButton = MenuItemSpriteFrame::create(kYesFrame, [this](qe::Ref* sender) { onBtnYesTouched(sender); });
     noButton = MenuItemSpriteFrame::create(kNoFrame, [this](qe::Ref* sender) { onBtnNoTouched(sender); });
     if (!board || !gemIcon || !amountLabel || !messageLabel || !yesButton || !noButton) return false;
+    noButton->setBackItem(true);
     gemIcon->setScale(kGemScale);
     amountLabel->setScale(kAmountScale);
     amountLabel->setAnchorPoint(qe::Vec2(0.f, 0.5f));

@@ -1,13 +1,16 @@
 #include "engine/2d/Director.h"
 
+#include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Scheduler.h"
 #include "engine/2d/Transition.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/ui/MenuFocus.h"
 
 #include <SDL.h>
 
@@ -117,6 +120,7 @@ void Director::drawScene() {
     if (!_view) return;
     _renderer->beginFrame();
     if (_runningScene) _runningScene->visit(_renderer.get(), AffineTransform::IDENTITY, false);
+    MenuFocus::getInstance()->drawMarker(_renderer.get());
     _renderer->render(_view);
     _view->present();
 }
@@ -126,6 +130,20 @@ void Director::setRenderView(RenderView* view) {
     if (_view && _view->getDesignResolutionSize().width <= 0.f)
         _view->setDesignResolutionSize(kDefaultDesignSize.width, kDefaultDesignSize.height,
                                        ResolutionPolicy::FIXED_HEIGHT);
+}
+
+void Director::resizeFrame(float width, float height) {
+    if (!_view) return;
+    const Size before = _view->getDesignResolutionSize();
+    _view->setFrameSize(width, height);
+    const Size after = _view->getDesignResolutionSize();
+    if (after.width != before.width || after.height != before.height) _eventDispatcher->dispatchCustomEvent(EVENT_RESIZED);
+}
+
+void Director::onResized(Node* node, const std::function<void()>& layOut) {
+    if (!node || !layOut) return;
+    auto* listener = EventListenerCustom::create(EVENT_RESIZED, [layOut](EventCustom*) { layOut(); });
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
 Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : kDefaultDesignSize; }
@@ -144,6 +162,7 @@ void Director::reset() {
     releaseAndNull(_nextScene);
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();
+    MenuFocus::getInstance()->reset();
     _scheduler->unscheduleAll();
     _scheduler->getMainThreadQueue()->runPending();
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false,

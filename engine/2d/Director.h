@@ -10,12 +10,14 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 
+#include <functional>
 #include <memory>
 
 namespace qe {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class RenderView;
 class Scene;
@@ -63,6 +65,17 @@ public:
     bool isPaused() const { return _paused; }
 
     // --- View and sizes ----------------------------------------------------
+    // The custom event (no payload) dispatched when the design size changed
+    // with the frame: the screens on stage lay themselves out again.
+    static constexpr const char* EVENT_RESIZED = "director_resized";
+    // The view's frame changed size (a window resized, a phone turned): the
+    // view keeps its resolution policy, and EVENT_RESIZED goes out when that
+    // gives another design size.
+    void resizeFrame(float width, float height);
+    // Runs `layOut` after every EVENT_RESIZED for as long as `node` lives
+    // (not while it is off stage).
+    static void onResized(Node* node, const std::function<void()>& layOut);
+
     void setRenderView(RenderView* view);
     RenderView* getRenderView() const { return _view; }
     // The design size after the resolution policy (design points).

@@ -40,12 +40,22 @@ public:
     // The item's box in its parent's space (the area a touch must hit).
     Rect rect() const { return getBoundingBox(); }
 
+    // Keys (MenuFocus): Back taps the back item of the front-most menu that
+    // has one (a close, cancel or continue button); the focus starts on the
+    // preferred item.
+    void setBackItem(bool back) { _backItem = back; }
+    bool isBackItem() const { return _backItem; }
+    void setFocusPreferred(bool preferred) { _focusPreferred = preferred; }
+    bool isFocusPreferred() const { return _focusPreferred; }
+
 protected:
     MenuItem();
 
     Callback _callback;
     bool _selected = false;
     bool _enabled = true;
+    bool _backItem = false;
+    bool _focusPreferred = false;
 };
 
 // An item showing any node (usually a label) that grows while pressed.

@@ -7,6 +7,7 @@ target_sources(qengine PRIVATE
   ${_dir}/Scale9Sprite.cpp
   ${_dir}/ClippingRectangleNode.cpp
   ${_dir}/Menu.cpp
+  ${_dir}/MenuFocus.cpp
   ${_dir}/MenuItem.cpp
   ${_dir}/ScrollView.cpp
   ${_dir}/Slider.cpp

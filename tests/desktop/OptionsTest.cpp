@@ -1,5 +1,6 @@
 #include "desktop/Options.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using desktop::parseOptions;
@@ -31,6 +32,38 @@ TEST(OptionsTest, RefusesBadInputWithAReason) {
         {"--until-end"}, {"--screenshot-at", "5:a.png"}, {"--demo", "--headless", "--until-end"},
     };
     for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
+}
+
+TEST(OptionsTest, ScriptedTapsAndKeysNameTheBadValue) {
+    auto r = parseOptions({"--headless", "--tap", "30:240,160.5", "--key", "40:Return", "--key", "41:left",
+                           "--print-scenes"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.options.taps.size(), 1u);
+    EXPECT_EQ(r.options.taps[0].frame, 30);
+    EXPECT_FLOAT_EQ(r.options.taps[0].y, 160.5f);
+    ASSERT_EQ(r.options.keys.size(), 2u);
+    EXPECT_EQ(r.options.keys[0].key, SDLK_RETURN);
+    EXPECT_EQ(r.options.keys[1].key, SDLK_LEFT) << "names as SDL reads them, in any case";
+    EXPECT_TRUE(r.options.printScenes);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* named;  // the error must quote the value
+    } bad[] = {
+        {{"--headless", "--tap", "x:1,2"}, "'x:1,2'"},
+        {{"--headless", "--tap", "0:1,2"}, "'0:1,2'"},
+        {{"--headless", "--tap", "5:1"}, "'5:1'"},
+        {{"--headless", "--tap", "5:1,nan"}, "'5:1,nan'"},
+        {{"--headless", "--key", "ten:Return"}, "'ten:Return'"},
+        {{"--headless", "--key", "10:Retrun"}, "'Retrun'"},
+        {{"--headless", "--key", "10:"}, "''"},
+        {{"--tap", "5:1,2"}, "--tap"},
+        {{"--key", "5:Return"}, "--key"},
+    };
+    for (const auto& c : bad) {
+        const std::string error = parseOptions(c.args).error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.args.back() << ": " << error;
+    }
 }
 
 TEST(OptionsTest, ParsesTheLevelPlayOptions) {

@@ -1,6 +1,6 @@
 qb_add_test(test_desktop ${CMAKE_CURRENT_LIST_DIR}/OptionsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DemoSceneTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/KeyboardControlsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ScratchFolderTest.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/RecordingTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/RecordingTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuLoopTest.cpp
             LIBS quimbarra_desktop)
 target_compile_definitions(test_desktop PRIVATE QB_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
 
@@ -30,3 +30,37 @@ endforeach()
 add_test(NAME desktop_replay_stopped_leaves_no_folder
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/replay-stopped
                  -DFIXTURES=${QB_TEST_FIXTURES} -P ${CMAKE_CURRENT_LIST_DIR}/StoppedReplay.cmake)
+
+# The loop title -> map -> stage 1 -> pause -> home -> shop -> back, headless, by the
+# scripted taps and by the scripted keys; the last step starts stage 1 again,
+# which only a closed shop lets through.
+set(_loop_scenes "SplashScene;TitleScene;MapScene;GameScene;MapScene;GameScene")
+add_test(NAME desktop_loop_by_taps
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/loop-taps
+                 -DFRAMES=810 "-DEXPECT=${_loop_scenes}"
+                 "-DSCRIPT=--tap;150:240,137.5;--tap;200:82.5,90;--tap;450:240,302;--tap;490:240,156.5;--tap;610:216.5,290;--tap;670:345,267.5;--tap;750:82.5,90"
+                 -P ${CMAKE_CURRENT_LIST_DIR}/ScriptedLoop.cmake)
+add_test(NAME desktop_loop_by_keys
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/loop-keys
+                 -DFRAMES=810 "-DEXPECT=${_loop_scenes}"
+                 "-DSCRIPT=--key;150:Return;--key;200:Return;--key;450:Escape;--key;490:Down;--key;495:Down;--key;500:Return;--key;610:Up;--key;615:Right;--key;620:Return;--key;670:Escape;--key;750:Down;--key;755:Return"
+                 -P ${CMAKE_CURRENT_LIST_DIR}/ScriptedLoop.cmake)
+foreach(case "--key;ten:Return;'ten:Return'" "--key;10:Retrun;'Retrun'" "--tap;5:1;'5:1'")
+  string(REGEX REPLACE ";'.*" "" _bad "${case}")
+  string(REGEX REPLACE ".*;('.*')" "\\1" _named "${case}")
+  string(MAKE_C_IDENTIFIER "${_named}" _id)
+  add_test(NAME desktop_script_refuses_${_id}
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/bad-${_id}
+                   "-DBAD=${_bad}" "-DNAMED=${_named}" -P ${CMAKE_CURRENT_LIST_DIR}/ScriptedLoop.cmake)
+endforeach()
+
+# The window under a virtual X server, driven by xdotool: keys through the
+# loop, a screenshot with the focus marker, a resize and one after it.
+find_program(QB_XVFB Xvfb)
+find_program(QB_XDOTOOL xdotool)
+if(QB_XVFB AND QB_XDOTOOL)
+  add_test(NAME desktop_window_loop_under_xvfb
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/WindowLoop.sh $<TARGET_FILE:quimbarra>
+                   ${CMAKE_CURRENT_BINARY_DIR}/output/window-loop)
+  set_tests_properties(desktop_window_loop_under_xvfb PROPERTIES TIMEOUT 120)
+endif()

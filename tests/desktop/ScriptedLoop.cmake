@@ -1,0 +1,33 @@
+# Runs the program headless on a fresh save with a script of taps or keys
+# (SCRIPT, a ;-list of --tap/--key values) and checks the scenes it printed
+# (EXPECT, a ;-list of scene classes, in order). Bad values must be refused
+# with a line naming them (BAD: one --key or --tap argument pair).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+if(DEFINED BAD)
+  execute_process(COMMAND ${PROGRAM} --headless --data-dir ${WORK} ${BAD}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  list(GET BAD 1 value)
+  string(FIND "${err}" "${NAMED}" at)
+  if(rc EQUAL 0 OR at LESS 0)
+    message(FATAL_ERROR "'${value}' was not refused by name (exit ${rc}): ${err}")
+  endif()
+  return()
+endif()
+set(args --headless --data-dir ${WORK} --print-scenes --frames ${FRAMES})
+foreach(step ${SCRIPT})
+  list(APPEND args ${step})
+endforeach()
+execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run failed (${rc}): ${out}${err}")
+endif()
+string(REGEX MATCHALL "scene: [A-Za-z:]+" lines "${out}")
+set(seen "")
+foreach(line ${lines})
+  string(REPLACE "scene: " "" name "${line}")
+  list(APPEND seen ${name})
+endforeach()
+if(NOT "${seen}" STREQUAL "${EXPECT}")
+  message(FATAL_ERROR "scenes were '${seen}', expected '${EXPECT}'\n${out}${err}")
+endif()
