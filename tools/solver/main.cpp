@@ -275,7 +275,9 @@ int runSolveMap(const Args& a) {
         std::fprintf(stderr, "levelsolver: solve-map wants a map file and --out FILE\n");
         return 2;
     }
-    solver::SearchResult result = solver::solveLevel(0, a.map, setupFor(a, "map"), a.limits);
+    solver::SearchLimits limits = a.limits;
+    limits.parallelTries = triesAtOnce(a.jobs, 1);
+    solver::SearchResult result = solver::solveLevel(0, a.map, setupFor(a, "map"), limits);
     if (!result.solved) {
         std::printf("unsolved after %.1f s, %d moves (%s)\n", result.seconds, result.tries, result.error.c_str());
         return 1;
