@@ -9,7 +9,8 @@
 // content/levels); the same seed gives the same bytes, except for the levels
 // of the hand-made list (default DIR/handmade.txt, when it exists), which
 // are left as they are. --summary prints one line per level: size, time,
-// coins and what the level brings. --tiled
+// coins, its shape figures (levelgen::measure) and what the level brings,
+// then the per-world shape figures as a Markdown table. --tiled
 // copies the levels from --levels (default content/levels) and the pictures
 // from an asset tree (assetgen --no-mask; a masked tree needs --content for
 // the password) into DIR. --fold cuts a wide picture (a rasterised level)
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,6 +77,31 @@ int countItems(const Level& lv, int gid) {
     return n;
 }
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t half = v.size() / 2;
+    return v.size() % 2 ? v[half] : (v[half - 1] + v[half]) / 2;
+}
+
+// The per-world figures of the levels README, as a Markdown table.
+void printWorldShapes(const std::map<int, std::vector<Shape>>& shapes) {
+    std::printf("\n| world | levels | rows of height used (median, range) | columns above the bottom third (median) | "
+                "distinct set pieces (median) | longest repeat (median, most) |\n|---|---|---|---|---|---|\n");
+    for (const auto& [world, list] : shapes) {
+        std::vector<double> rows, high, distinct, repeat;
+        for (const Shape& s : list) {
+            rows.push_back(s.rowsUsed);
+            high.push_back(100 * s.highShare);
+            distinct.push_back(s.distinctPieces);
+            repeat.push_back(s.longestRepeat);
+        }
+        std::printf("| %d | %zu | %g (%g to %g) | %.0f %% | %g | %g, %g |\n", world, list.size(), median(rows),
+                    *std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()),
+                    median(high), median(distinct), median(repeat), *std::max_element(repeat.begin(), repeat.end()));
+    }
+}
+
 // The level numbers of the hand-made list: one a line, '#' starts a comment.
 bool readHandMade(const std::string& file, std::set<int>& out) {
     std::ifstream in(file);
@@ -107,6 +134,7 @@ int writeLevels(const Options& o) {
     const std::string list = o.handMade.empty() ? o.out + "/handmade.txt" : o.handMade;
     if ((!o.handMade.empty() || std::filesystem::exists(list)) && !readHandMade(list, handMade)) return 1;
     const std::vector<Level> levels = generateCampaign(o.seed);
+    std::map<int, std::vector<Shape>> shapes;  // world -> its generated levels
     for (const Level& lv : levels) {
         if (handMade.count(lv.number())) {
             if (o.summary) std::printf("level %3d  hand-made, left as it is\n", lv.number());
@@ -124,11 +152,16 @@ int writeLevels(const Options& o) {
             std::string brings;
             for (int i = 0; i < int(Feature::Count); ++i)
                 if (introLevel(Feature(i)) == lv.number()) brings += std::string(brings.empty() ? "" : ", ") + featureName(Feature(i));
-            std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  %s\n", lv.number(),
-                        lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
-                        lv.paths().size(), lv.masks().size(), brings.c_str());
+            const Shape s = measure(lv);
+            shapes[lv.world()].push_back(s);
+            std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  rows used %2d  high %3.0f %%  "
+                        "pieces %2d  repeat %d  %s\n",
+                        lv.number(), lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
+                        lv.paths().size(), lv.masks().size(), s.rowsUsed, 100 * s.highShare, s.distinctPieces,
+                        s.longestRepeat, brings.c_str());
         }
     }
+    if (o.summary) printWorldShapes(shapes);
     std::printf("levelgen: %zu levels in %s (%zu hand-made left alone)\n", levels.size() - handMade.size(),
                 o.out.c_str(), handMade.size());
     return 0;
