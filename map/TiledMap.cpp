@@ -15,10 +15,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
 const char* const kLevelFileFormat = "tmx/level%d.tmx";
+// The resources' folder of the levels, which their tile-set pictures are relative to.
+const char* const kLevelFolder = "tmx/";
 const char* const kDecorationLayer = "decoration";
 const char* const kEnemiesLayer = "enemies";
 const char* const kGroundLayer = "ground";
@@ -75,6 +78,7 @@ bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
         return false;
     }
     readTileSetsAndObjects(bytes, info.get());
+    findTileSetPictures(info.get());
     takeMarkers(info.get());
     buildWithMapInfo(info.get());
     _groundLayer = getLayer(kGroundLayer);
@@ -97,6 +101,30 @@ void TiledMap::readTileSetsAndObjects(const qe::Data& bytes, const qe::TMXMapInf
     qe::Size mapSize(cells.width * tile.width / scale, cells.height * tile.height / scale);
     MyObjectGroupParser objects(_objectGroups, mapSize);
     objects.parse(xml, bytes.getSize());
+}
+
+// A level saved outside the resources (a designer's copy) names its atlas
+// relative to itself; when the picture is not there, the resources' one of
+// the same name serves. One found in neither place is told as a fault of the
+// level: drawn without it, the level would have no visible ground.
+void TiledMap::findTileSetPictures(qe::TMXMapInfo* info) const {
+    qe::FileUtils* files = qe::FileUtils::getInstance();
+    for (qe::TMXTilesetInfo* tileset : info->getTilesets()) {
+        if (tileset->imagePath.empty() || !files->fullPathForFilename(tileset->imagePath).empty()) continue;
+        const std::string inResources =
+            std::filesystem::path(kLevelFolder + tileset->imageSource).lexically_normal().generic_string();
+        const bool inside = inResources.rfind(kLevelFolder, 0) == 0;
+        if (inside && inResources != tileset->imagePath && !files->fullPathForFilename(inResources).empty()) {
+            tileset->imagePath = inResources;
+            continue;
+        }
+        qe::reportContentError(qe::ContentKind::TILE_MAP, _tmxFile,
+                               "the picture " + tileset->imageSource + " of tile-set \"" + tileset->name +
+                                   "\" is neither at " + tileset->imagePath +
+                                   (inside ? " nor in the resources at " + inResources : std::string()));
+        // Told once, here: the layers then do not ask for it again.
+        tileset->imagePath.clear();
+    }
 }
 
 // --- Markers -----------------------------------------------------------------------

@@ -70,6 +70,7 @@ protected:
 
 private:
     void readTileSetsAndObjects(const qe::Data& xml, const qe::TMXMapInfo* mapInfo);
+    void findTileSetPictures(qe::TMXMapInfo* mapInfo) const;
     void takeMarkers(qe::TMXMapInfo* mapInfo);
     void takeLayerMarkers(qe::TMXLayerInfo* layer, const qe::TMXMapInfo* mapInfo, int kind);
     std::string imageOf(const std::string& tileSetName, int gid) const;

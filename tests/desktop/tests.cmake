@@ -13,11 +13,12 @@ add_test(NAME desktop_without_display_names_headless
 
 # Content that cannot be used: one line naming the file, and the exit status.
 foreach(case assets-missing assets-empty map-missing map-unreadable map-damaged level-damaged sheet-damaged
-             picture-missing picture-damaged)
+             picture-missing picture-from-resources picture-damaged)
   add_test(NAME desktop_content_${case}
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DCASE=${case}
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/content-${case} -DASSETS=${CMAKE_BINARY_DIR}/assets
-                   -DFIXTURES=${QB_TEST_FIXTURES} -P ${CMAKE_CURRENT_LIST_DIR}/ContentRun.cmake)
+                   -DFIXTURES=${QB_TEST_FIXTURES} -DLEVELS=${CMAKE_SOURCE_DIR}/content/levels
+                   -P ${CMAKE_CURRENT_LIST_DIR}/ContentRun.cmake)
 endforeach()
 
 # Replays played by the program: where they stop, their expect line, their view size, the pause panel.

@@ -8,7 +8,8 @@ qb_add_test(test_levels
   ${CMAKE_CURRENT_LIST_DIR}/LevelSources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegenerationTest.cpp
-  LIBS quimbarra_game)
+  ${CMAKE_CURRENT_LIST_DIR}/LevelCheckTest.cpp
+  LIBS levelcheck_core)
 target_compile_definitions(test_levels PRIVATE
   QB_LEVELS_DIR="${QB_LEVELS_DIR}" QB_LEVELGEN="$<TARGET_FILE:levelgen>")
 add_dependencies(test_levels levelgen)

@@ -47,6 +47,23 @@ TEST(SolverTest, FindsAWinningLineThatPlaysBackAsRecorded) {
     EXPECT_EQ(played, found.replay.expected) << formatRunResult(played);
 }
 
+// Coins behind the start and over the way: the plain objective leaves some,
+// the three-star one fetches every coin before the goal.
+TEST(SolverTest, TheThreeStarObjectiveCollectsEveryCoinFirst) {
+    const LevelRunSetup setup = setupForThisCase();
+    SearchLimits limits;
+    limits.maxSeconds = 120;
+    SearchResult plain = solveLevel(0, kFixtures + "coins_behind.tmx", setup, limits);
+    ASSERT_TRUE(plain.solved) << plain.error;
+    EXPECT_LT(plain.replay.expected.coins, plain.replay.expected.totalCoins);
+    limits.everyCoin = true;
+    SearchResult stars = solveLevel(0, kFixtures + "coins_behind.tmx", setup, limits);
+    ASSERT_TRUE(stars.solved) << stars.error << "; most coins " << stars.mostCoins << " of " << stars.totalCoins;
+    EXPECT_EQ(stars.replay.expected.outcome, "completed");
+    EXPECT_EQ(stars.replay.expected.totalCoins, 4);
+    EXPECT_EQ(stars.replay.expected.coins, 4);
+}
+
 // A pit no jump crosses: the search runs out of moves and claims nothing.
 TEST(SolverTest, ClaimsNoWinWhereThereIsNone) {
     SearchLimits limits;
@@ -95,14 +112,17 @@ TEST(RunsTableTest, MediansAndStarsPerWorld) {
     RunResult lost = run(40, 40, 0, 100);
     lost.outcome = "died";
     results[23] = lost;  // only winning runs count
-    const std::vector<WorldRow> rows = worldRows(results);
+    // three-star runs count where they collect every coin, also without a winning run
+    const std::map<int, RunResult> stars = {{2, run(30, 30, 50, 2400)}, {21, run(39, 40, 60, 2000)},
+                                            {41, run(25, 25, 10, 3000)}};
+    const std::vector<WorldRow> rows = worldRows(results, stars);
     ASSERT_EQ(rows.size(), 5u);
     struct Case {
         int world, solved;
         double seconds, left;
         int threeStars;
     };
-    const Case cases[] = {{1, 3, 20.0, 90.0, 2}, {2, 2, 20.0, 65.0, 0}, {3, 0, 0, 0, 0}};
+    const Case cases[] = {{1, 3, 20.0, 90.0, 3}, {2, 2, 20.0, 65.0, 0}, {3, 0, 0, 0, 1}, {4, 0, 0, 0, 0}};
     for (const Case& c : cases) {
         const WorldRow& row = rows[static_cast<size_t>(c.world - 1)];
         EXPECT_EQ(row.solved, c.solved) << c.world;
@@ -112,8 +132,8 @@ TEST(RunsTableTest, MediansAndStarsPerWorld) {
         EXPECT_EQ(row.threeStars, c.threeStars) << c.world;
     }
     const std::string table = formatTable(rows);
-    EXPECT_NE(table.find("| 1 | 3 of 20 | 20.0 | 90.0 | 2 |"), std::string::npos) << table;
-    EXPECT_NE(table.find("| 3 | 0 of 20 | - | - | 0 |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| 1 | 3 of 20 | 20.0 | 90.0 | 3 |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| 3 | 0 of 20 | - | - | 1 |"), std::string::npos) << table;
 }
 
 // The table goes between its markers, again and again; a README without

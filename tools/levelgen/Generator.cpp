@@ -115,6 +115,19 @@ public:
     std::set<Feature> available;
     int coins = 0;
 
+    // Set pieces are named in the level in the order built; one built inside
+    // another is part of it.
+    int pieceDepth = 0;
+    struct PieceMark {
+        PieceMark(Builder& builder, const char* name) : b(builder) {
+            if (b.pieceDepth++ == 0) b.lv.addPiece(name);
+        }
+        ~PieceMark() { --b.pieceDepth; }
+        PieceMark(const PieceMark&) = delete;
+        PieceMark& operator=(const PieceMark&) = delete;
+        Builder& b;
+    };
+
     bool has(Feature f) const { return available.count(f) != 0; }
     void use(Feature f) { used.insert(f); }
 
@@ -193,6 +206,7 @@ public:
     // ---------------------------------------------------------- pieces
 
     void run(int len) {
+        PieceMark mark(*this, "run");
         const int x0 = x;
         flat(len);
         const int r = rng.range(0, 5);
@@ -202,6 +216,7 @@ public:
 
     // A pit; the far bank may be higher (only after short pits) or lower.
     void gap(int w, int dh = 0) {
+        PieceMark mark(*this, "gap");
         flat(2);
         const int before = h;
         const int x0 = x;
@@ -213,6 +228,7 @@ public:
     }
 
     void stairs(bool up) {
+        PieceMark mark(*this, "stairs");
         const int steps = rng.range(2, 3);
         for (int s = 0; s < steps; ++s) {
             const int dh = rng.range(1, 2) * (up ? 1 : -1);
@@ -226,6 +242,7 @@ public:
     }
 
     void drop() {
+        PieceMark mark(*this, "drop");
         if (h - 2 < kMinGround) {
             stairs(true);
             return;
@@ -291,6 +308,7 @@ public:
 
     // A ramp towards the height the level's profile wants here.
     void ramp(bool up) {
+        PieceMark mark(*this, "ramp");
         const bool half = rng.chance(45);
         const int rise = half ? rng.range(1, 2) : rng.range(1, 3);
         const int room = up ? kMaxGround - h : h - kMinGround;
@@ -309,6 +327,7 @@ public:
 
     // Up and down slopes around a plateau.
     void slopeHill() {
+        PieceMark mark(*this, "slopeHill");
         const bool half = rng.chance(50);
         const int rise = half ? rng.range(1, 2) : rng.range(1, 2);
         if (h + rise > kMaxGround) {
@@ -363,6 +382,7 @@ public:
 
     // A stone bridge over a pit.
     void bridge() {
+        PieceMark mark(*this, "bridge");
         flat(2);
         const int len = rng.range(5, 9);
         for (int i = 0; i < len; ++i) {
@@ -376,6 +396,7 @@ public:
 
     // One-way ledges over a run, coins and a prize on top.
     void ledges() {
+        PieceMark mark(*this, "ledges");
         use(Feature::OneWay);
         const int len = rng.range(9, 12);
         const int x0 = x;
@@ -397,6 +418,7 @@ public:
 
     // Ledges up to a high plateau and back down.
     void climb() {
+        PieceMark mark(*this, "climb");
         use(Feature::OneWay);
         if (h + 6 > kMaxGround + 3) {
             ledges();
@@ -420,6 +442,7 @@ public:
 
     // A wall only a spring clears.
     void springShaft() {
+        PieceMark mark(*this, "springShaft");
         use(Feature::Spring);
         if (h + kSpringWall > kMaxGround + 5) setHeight(kMaxGround + 5 - kSpringWall);
         flat(3);
@@ -436,6 +459,7 @@ public:
 
     // Breakable blocks overhead, some holding items.
     void blocks() {
+        PieceMark mark(*this, "blocks");
         use(Feature::Breakable);
         const int len = rng.range(8, 12);
         const int x0 = x;
@@ -458,6 +482,7 @@ public:
 
     // A breakable wall to jump or to shoot open; coins wait inside.
     void breakWall() {
+        PieceMark mark(*this, "breakWall");
         use(Feature::Breakable);
         flat(2);
         if (has(Feature::Bullet)) helper(Feature::Bullet, x - 2, h);
@@ -477,6 +502,7 @@ public:
 
     // A plateau with a cave behind a mask layer.
     void hiddenRoom(bool withTutorial) {
+        PieceMark mark(*this, "hiddenRoom");
         use(Feature::HiddenRoom);
         if (h + 4 > kMaxGround + 2) setHeight(h - 2);
         flat(3);
@@ -511,6 +537,7 @@ public:
 
     // A pit crossed on marker platforms of one kind.
     void platformCrossing(int kind) {
+        PieceMark mark(*this, "platformCrossing");
         const int k = rng.range(1, kind == id::kPlatformBreak || kind == id::kPlatformHide ? 3 : 2);
         const int g = 2;
         const int w = kPlatformWidth * k + g * (k + 1);
@@ -529,6 +556,7 @@ public:
 
     // A pit crossed by a platform on a route of the "objects" group.
     void pathCrossing() {
+        PieceMark mark(*this, "pathCrossing");
         use(Feature::PathPlatform);
         const int style = rng.range(0, 2);
         if (style == 1 && h + kElevatorRise <= kMaxGround + 5) {
@@ -570,6 +598,7 @@ public:
 
     // Spikes along a run: static or growing ones.
     void spikeField(int kind) {
+        PieceMark mark(*this, "spikeField");
         const int len = rng.range(11, 16);
         const int x0 = x;
         flat(len);
@@ -586,6 +615,7 @@ public:
 
     // A low ceiling with things hanging from it: spikes and spiders.
     void ceilingCorridor(bool spikes, bool spiders) {
+        PieceMark mark(*this, "ceilingCorridor");
         if (h + kCorridorHeadroom + 2 > kMapRows - 2) setHeight(kMapRows - 4 - kCorridorHeadroom);
         flat(2);
         const int len = rng.range(10, 15);
@@ -616,6 +646,7 @@ public:
 
     // Long spikes hanging over small pits in a tall corridor.
     void longSpikeCorridor() {
+        PieceMark mark(*this, "longSpikeCorridor");
         use(Feature::LongSpikeDown);
         const int headroom = 7;
         if (h + headroom + 2 > kMapRows - 2) setHeight(kMapRows - 4 - headroom);
@@ -638,6 +669,7 @@ public:
     }
 
     void longSpikeRow() {
+        PieceMark mark(*this, "longSpikeRow");
         use(Feature::LongSpikeUp);
         const int len = rng.range(12, 16);
         const int x0 = x;
@@ -649,6 +681,7 @@ public:
     }
 
     void gearPass() {
+        PieceMark mark(*this, "gearPass");
         use(Feature::Gear);
         const int len = rng.range(12, 16);
         const int x0 = x;
@@ -664,6 +697,7 @@ public:
     }
 
     void riserRow() {
+        PieceMark mark(*this, "riserRow");
         use(Feature::Riser);
         const int len = rng.range(12, 15);
         const int x0 = x;
@@ -678,6 +712,7 @@ public:
 
     // Vertical patrollers between the floor and a floating block.
     void patrolShaft() {
+        PieceMark mark(*this, "patrolShaft");
         use(Feature::VerticalPatrol);
         if (h + 6 > kMapRows - 3) setHeight(kMapRows - 9);
         const int n = rng.range(1, std::min(3, t.enemyMax));
@@ -695,6 +730,7 @@ public:
 
     // A walled run with a group of enemies of the kinds given.
     void enemyRun(std::vector<int> kinds) {
+        PieceMark mark(*this, "enemyRun");
         const bool patrol = std::find(kinds.begin(), kinds.end(), id::kHorizontalPatrol) != kinds.end();
         const bool chaser = std::find(kinds.begin(), kinds.end(), id::kChaser) != kinds.end();
         flat(1);
@@ -732,6 +768,7 @@ public:
 
     // The double-jump lesson: a step taller than one jump reaches.
     void highStep(bool withTutorial) {
+        PieceMark mark(*this, "highStep");
         if (h + kMaxStepDouble > kMaxGround + 3) setHeight(kMaxGround + 3 - kMaxStepDouble);
         flat(4);
         if (withTutorial) marker(x - 3, h, id::kTutorial);
@@ -747,6 +784,7 @@ public:
     }
 
     void powerUpRun(Feature f) {
+        PieceMark mark(*this, "powerUpRun");
         flat(2);
         helper(f, x, h);
         flat(3);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <set>
 
 namespace levelgen {
 
@@ -151,6 +152,32 @@ std::string Level::toTMX() const {
     out += " </objectgroup>\n";
     out += "</map>\n";
     return out;
+}
+
+// A column's top is its highest ground cell (a pit has none and counts as
+// low); "above the bottom third" is a top in the upper two thirds of the rows.
+Shape measure(const Level& level) {
+    Shape s;
+    const Layer& ground = level.ground();
+    int highest = -1, lowest = level.height(), high = 0;
+    for (int x = 0; x < level.width(); ++x) {
+        int top = -1;
+        for (int yu = level.height() - 1; yu >= 0 && top < 0; --yu)
+            if (ground.at(x, yu) != 0) top = yu;
+        if (top < 0) continue;
+        highest = std::max(highest, top);
+        lowest = std::min(lowest, top);
+        high += top >= level.height() / 3 ? 1 : 0;
+    }
+    s.rowsUsed = highest >= 0 ? highest - lowest + 1 : 0;
+    s.highShare = level.width() > 0 ? double(high) / level.width() : 0;
+    const std::vector<std::string>& pieces = level.pieces();
+    s.distinctPieces = int(std::set<std::string>(pieces.begin(), pieces.end()).size());
+    for (size_t i = 0, run = 0; i < pieces.size(); ++i) {
+        run = i > 0 && pieces[i] == pieces[i - 1] ? run + 1 : 1;
+        s.longestRepeat = std::max(s.longestRepeat, int(run));
+    }
+    return s;
 }
 
 } // namespace levelgen

@@ -70,6 +70,10 @@ public:
     std::vector<PathObject>& paths() { return _paths; }
     const std::vector<PathObject>& paths() const { return _paths; }
 
+    // The set pieces in the order built (not written to the file).
+    void addPiece(const std::string& name) { _pieces.push_back(name); }
+    const std::vector<std::string>& pieces() const { return _pieces; }
+
     // Fixes the width to the columns used so far.
     void finish(int width);
     std::string toTMX() const;
@@ -82,6 +86,16 @@ private:
     Layer _decoration, _back, _ground, _items, _enemies;
     std::vector<Layer> _masks;
     std::vector<PathObject> _paths;
+    std::vector<std::string> _pieces;
 };
+
+// How a level uses its height and how varied its pieces are.
+struct Shape {
+    int rowsUsed = 0;         // highest minus lowest column top of the ground, plus one
+    double highShare = 0;     // share of the columns whose top is above the bottom third
+    int distinctPieces = 0;   // kinds of set piece
+    int longestRepeat = 0;    // the longest run of one piece back to back (1: none repeats)
+};
+Shape measure(const Level& level);
 
 } // namespace levelgen

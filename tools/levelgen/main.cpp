@@ -1,13 +1,16 @@
 // levelgen: composes the hundred level sources, or prepares a folder in
 // which they open in Tiled with their pictures.
 //
-//   levelgen --out DIR [--seed N] [--summary]
+//   levelgen --out DIR [--seed N] [--summary] [--hand-made LIST]
 //   levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]
 //   levelgen --fold IN.png OUT.png [--strip PX]
 //
 // --out writes DIR/level1.tmx .. level100.tmx (the committed sources live in
-// content/levels); the same seed gives the same bytes. --summary prints one
-// line per level: size, time, coins and what the level brings. --tiled
+// content/levels); the same seed gives the same bytes, except for the levels
+// of the hand-made list (default DIR/handmade.txt, when it exists), which
+// are left as they are. --summary prints one line per level: size, time,
+// coins, its shape figures (levelgen::measure) and what the level brings,
+// then the per-world shape figures as a Markdown table. --tiled
 // copies the levels from --levels (default content/levels) and the pictures
 // from an asset tree (assetgen --no-mask; a masked tree needs --content for
 // the password) into DIR. --fold cuts a wide picture (a rasterised level)
@@ -25,6 +28,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 using namespace levelgen;
@@ -34,7 +40,7 @@ namespace {
 constexpr uint64_t kDefaultSeed = 20250301;
 
 struct Options {
-    std::string out, tiled, assets, levels = "content/levels", content, foldIn, foldOut;
+    std::string out, tiled, assets, levels = "content/levels", content, foldIn, foldOut, handMade;
     int strip = 1200;
     uint64_t seed = kDefaultSeed;
     bool summary = false;
@@ -52,6 +58,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--out" && next(v)) o.out = v;
         else if (a == "--seed" && next(v)) o.seed = std::strtoull(v.c_str(), nullptr, 10);
         else if (a == "--summary") o.summary = true;
+        else if (a == "--hand-made" && next(v)) o.handMade = v;
         else if (a == "--tiled" && next(v)) o.tiled = v;
         else if (a == "--assets" && next(v)) o.assets = v;
         else if (a == "--levels" && next(v)) o.levels = v;
@@ -70,10 +77,69 @@ int countItems(const Level& lv, int gid) {
     return n;
 }
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t half = v.size() / 2;
+    return v.size() % 2 ? v[half] : (v[half - 1] + v[half]) / 2;
+}
+
+// The per-world figures of the levels README, as a Markdown table.
+void printWorldShapes(const std::map<int, std::vector<Shape>>& shapes) {
+    std::printf("\n| world | levels | rows of height used (median, range) | columns above the bottom third (median) | "
+                "distinct set pieces (median) | longest repeat (median, most) |\n|---|---|---|---|---|---|\n");
+    for (const auto& [world, list] : shapes) {
+        std::vector<double> rows, high, distinct, repeat;
+        for (const Shape& s : list) {
+            rows.push_back(s.rowsUsed);
+            high.push_back(100 * s.highShare);
+            distinct.push_back(s.distinctPieces);
+            repeat.push_back(s.longestRepeat);
+        }
+        std::printf("| %d | %zu | %g (%g to %g) | %.0f %% | %g | %g, %g |\n", world, list.size(), median(rows),
+                    *std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()),
+                    median(high), median(distinct), median(repeat), *std::max_element(repeat.begin(), repeat.end()));
+    }
+}
+
+// The level numbers of the hand-made list: one a line, '#' starts a comment.
+bool readHandMade(const std::string& file, std::set<int>& out) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "levelgen: cannot read the hand-made list %s\n", file.c_str());
+        return false;
+    }
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) {
+            char* end = nullptr;
+            const long level = std::strtol(word.c_str(), &end, 10);
+            if (*end != '\0' || level < 1 || level > 100) {
+                std::fprintf(stderr, "levelgen: %s line %d: '%s' is not a level number (1 to 100)\n", file.c_str(), n,
+                             word.c_str());
+                return false;
+            }
+            out.insert(int(level));
+        }
+    }
+    return true;
+}
+
 int writeLevels(const Options& o) {
     std::filesystem::create_directories(o.out);
+    std::set<int> handMade;
+    const std::string list = o.handMade.empty() ? o.out + "/handmade.txt" : o.handMade;
+    if ((!o.handMade.empty() || std::filesystem::exists(list)) && !readHandMade(list, handMade)) return 1;
     const std::vector<Level> levels = generateCampaign(o.seed);
+    std::map<int, std::vector<Shape>> shapes;  // world -> its generated levels
     for (const Level& lv : levels) {
+        if (handMade.count(lv.number())) {
+            if (o.summary) std::printf("level %3d  hand-made, left as it is\n", lv.number());
+            continue;
+        }
         const std::string path = o.out + "/level" + std::to_string(lv.number()) + ".tmx";
         std::ofstream f(path, std::ios::binary);
         const std::string text = lv.toTMX();
@@ -86,12 +152,18 @@ int writeLevels(const Options& o) {
             std::string brings;
             for (int i = 0; i < int(Feature::Count); ++i)
                 if (introLevel(Feature(i)) == lv.number()) brings += std::string(brings.empty() ? "" : ", ") + featureName(Feature(i));
-            std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  %s\n", lv.number(),
-                        lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
-                        lv.paths().size(), lv.masks().size(), brings.c_str());
+            const Shape s = measure(lv);
+            shapes[lv.world()].push_back(s);
+            std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  rows used %2d  high %3.0f %%  "
+                        "pieces %2d  repeat %d  %s\n",
+                        lv.number(), lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
+                        lv.paths().size(), lv.masks().size(), s.rowsUsed, 100 * s.highShare, s.distinctPieces,
+                        s.longestRepeat, brings.c_str());
         }
     }
-    std::printf("levelgen: %zu levels in %s\n", levels.size(), o.out.c_str());
+    if (o.summary) printWorldShapes(shapes);
+    std::printf("levelgen: %zu levels in %s (%zu hand-made left alone)\n", levels.size() - handMade.size(),
+                o.out.c_str(), handMade.size());
     return 0;
 }
 
@@ -149,7 +221,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
-                     "usage: levelgen --out DIR [--seed N] [--summary]\n"
+                     "usage: levelgen --out DIR [--seed N] [--summary] [--hand-made LIST]\n"
                      "       levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]\n");
         return 2;
     }

@@ -24,12 +24,16 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
+bool threeStars(const desktop::RunResult& r) {
+    return r.outcome == "completed" && LevelCompleteBanner::starsForCoins(r.coins, r.totalCoins) == 3;
+}
+
 } // namespace
 
 const char* const kMadeBySolver = "made by levelsolver (tools/solver); refresh with: levelsolver rerecord";
 
-std::string runFile(const std::string& folder, int level) {
-    return folder + "/level" + std::to_string(level) + ".replay";
+std::string runFile(const std::string& folder, int level, bool stars) {
+    return folder + "/level" + std::to_string(level) + (stars ? ".stars.replay" : ".replay");
 }
 
 const char* runCheckName(RunCheck check) {
@@ -41,16 +45,16 @@ const char* runCheckName(RunCheck check) {
     }
 }
 
-RunCheck checkRun(const std::string& folder, int level, const desktop::LevelRunSetup& setup,
+RunCheck checkRun(const std::string& folder, int level, bool stars, const desktop::LevelRunSetup& setup,
                   desktop::RunResult& played, std::string& detail) {
     desktop::Replay replay;
-    if (!desktop::loadReplay(runFile(folder, level), replay, detail)) return RunCheck::MISSING;
+    if (!desktop::loadReplay(runFile(folder, level, stars), replay, detail)) return RunCheck::MISSING;
     if (!replay.hasExpected) {
         detail = "no expected result";
         return RunCheck::MISSING;
     }
     if (!playInFreshProcess(replay, setup, played, detail)) return RunCheck::FAILS;
-    if (played.outcome != "completed") {
+    if (played.outcome != "completed" || (stars && played.coins < played.totalCoins)) {
         detail = "ends " + desktop::formatRunResult(played);
         return RunCheck::FAILS;
     }
@@ -61,7 +65,8 @@ RunCheck checkRun(const std::string& folder, int level, const desktop::LevelRunS
     return RunCheck::MATCHES;
 }
 
-std::vector<WorldRow> worldRows(const std::map<int, desktop::RunResult>& results) {
+std::vector<WorldRow> worldRows(const std::map<int, desktop::RunResult>& results,
+                                const std::map<int, desktop::RunResult>& starsResults) {
     std::vector<WorldRow> rows;
     for (int world = 1; world <= StageNumbers::WORLDS; ++world) {
         WorldRow row;
@@ -69,13 +74,17 @@ std::vector<WorldRow> worldRows(const std::map<int, desktop::RunResult>& results
         row.levels = StageNumbers::STAGES_PER_WORLD;
         std::vector<double> lengths, left;
         for (int stage = 1; stage <= StageNumbers::STAGES_PER_WORLD; ++stage) {
-            auto it = results.find(StageNumbers::levelFor(world, stage));
+            const int level = StageNumbers::levelFor(world, stage);
+            auto it = results.find(level);
+            auto stars = starsResults.find(level);
+            if ((it != results.end() && threeStars(it->second)) ||
+                (stars != starsResults.end() && threeStars(stars->second)))
+                ++row.threeStars;
             if (it == results.end() || it->second.outcome != "completed") continue;
             const desktop::RunResult& r = it->second;
             ++row.solved;
             lengths.push_back(r.frames / kFramesPerSecond);
             left.push_back(r.timeLeft);
-            if (LevelCompleteBanner::starsForCoins(r.coins, r.totalCoins) == 3) ++row.threeStars;
         }
         row.medianSeconds = median(lengths);
         row.medianTimeLeft = median(left);
@@ -100,12 +109,12 @@ std::string formatTable(const std::vector<WorldRow>& rows) {
     return out.str();
 }
 
-std::map<int, desktop::RunResult> recordedResults(const std::string& folder) {
+std::map<int, desktop::RunResult> recordedResults(const std::string& folder, bool stars) {
     std::map<int, desktop::RunResult> results;
     for (int level = 1; level <= StageNumbers::LEVELS; ++level) {
         desktop::Replay replay;
         std::string error;
-        if (desktop::loadReplay(runFile(folder, level), replay, error) && replay.hasExpected)
+        if (desktop::loadReplay(runFile(folder, level, stars), replay, error) && replay.hasExpected)
             results[level] = replay.expected;
     }
     return results;

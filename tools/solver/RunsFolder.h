@@ -12,7 +12,8 @@
 
 namespace solver {
 
-std::string runFile(const std::string& folder, int level);
+// levelN.replay wins the level; levelN.stars.replay wins it with every coin.
+std::string runFile(const std::string& folder, int level, bool stars = false);
 
 // The comment line every run the solver writes carries.
 extern const char* const kMadeBySolver;
@@ -27,7 +28,8 @@ const char* runCheckName(RunCheck check);
 
 // Plays the committed run of the level in a fresh process; `played` is what
 // it gave (when it could be played).
-RunCheck checkRun(const std::string& folder, int level, const desktop::LevelRunSetup& setup,
+// A three-star run that completes without every coin FAILS.
+RunCheck checkRun(const std::string& folder, int level, bool stars, const desktop::LevelRunSetup& setup,
                   desktop::RunResult& played, std::string& detail);
 
 // One line of the table: the levels of a world that have a winning run.
@@ -37,15 +39,17 @@ struct WorldRow {
     int solved = 0;             // of those, with a completing run
     double medianSeconds = 0;   // length of the winning run
     double medianTimeLeft = 0;  // seconds
-    int threeStars = 0;         // runs that collect every coin
+    int threeStars = 0;         // levels with a run that collects every coin
 };
 
-// The rows from the recorded results of the levels (level -> result).
-std::vector<WorldRow> worldRows(const std::map<int, desktop::RunResult>& results);
+// The rows from the recorded results of the levels' runs (level -> result),
+// the winning ones and the three-star ones.
+std::vector<WorldRow> worldRows(const std::map<int, desktop::RunResult>& results,
+                                const std::map<int, desktop::RunResult>& starsResults = {});
 // The table as Markdown.
 std::string formatTable(const std::vector<WorldRow>& rows);
 // The recorded results of the committed runs that have one.
-std::map<int, desktop::RunResult> recordedResults(const std::string& folder);
+std::map<int, desktop::RunResult> recordedResults(const std::string& folder, bool stars = false);
 
 // Puts `table` between the README's markers (adding them at the end when
 // missing); false when the file cannot be read or written.

@@ -5,6 +5,8 @@
 #include "actors/Platform.h"
 #include "actors/Player.h"
 #include "actors/StaticEnemy.h"
+#include "actors/StaticItemSprite.h"
+#include "map/Tile.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/LevelOnScreen.h"
 #include "level/GameLayer.h"
@@ -47,6 +49,9 @@ constexpr double kScorePerFrame = 0.5;
 // ... plus this per coin, minus this per life lost.
 constexpr double kScorePerCoin = 8.0;
 constexpr double kScorePerLifeLost = 2000.0;
+// For a three-star run the search heads for the nearest coin left, and a
+// coin taken is worth more than any way to the next one.
+constexpr double kScorePerCoinForStars = 400.0;
 // One search state per cell of this size (points) and per speed step; near
 // moving things (enemies, hazards, platforms) also per stretch of play time,
 // since there the same place at another time is another state, but only for
@@ -90,6 +95,9 @@ struct Report {
     int32_t jumpCount = 0;
     int32_t lives = 0;
     int32_t coins = 0;
+    int32_t totalCoins = 0;
+    int32_t coinsLeft = 0;       // coin and treasure items still in the level
+    float nearestCoin = 0;       // points from the hero to the nearest of them
     int32_t bullets = 0;
     int32_t timeLeft = 0;
     int32_t playFrame = 0;  // the next frame of play
@@ -181,6 +189,8 @@ public:
         const LevelData* level = LevelData::getInstance();
         r.lives = level->lives;
         r.coins = level->coins;
+        r.totalCoins = level->totalCoins;
+        nearestCoin(layer, *hero, r);
         r.bullets = level->bullets;
         r.timeLeft = level->timeRemaining;
         r.playFrame = _session.playedFrames();
@@ -285,6 +295,18 @@ private:
         GameLayer* layer = desktop::findGameLayer();
         Player* hero = layer ? layer->getPlayer() : nullptr;
         return hero && !hero->isAirborne();
+    }
+
+    // Coins in blocks and under masks count too: they are items until taken.
+    static void nearestCoin(GameLayer* layer, const Player& hero, Report& r) {
+        r.coinsLeft = 0;
+        r.nearestCoin = 0;
+        for (qe::Node* child : layer->getChildren()) {
+            auto* item = dynamic_cast<StaticItemSprite*>(child);
+            if (!item || (item->itemType != ITEM_COIN && item->itemType != ITEM_TREASURE)) continue;
+            const float d = std::hypot(item->getPositionX() - hero.position.x, item->getPositionY() - hero.position.y);
+            if (r.coinsLeft++ == 0 || d < r.nearestCoin) r.nearestCoin = d;
+        }
     }
 
     static bool actorsNear(GameLayer* layer) {
@@ -471,7 +493,11 @@ private:
 
     double scoreOf(const Report& r) const {
         const int livesLost = std::max(0, _nodes[0].summary.lives - r.lives);
-        return r.x - kScorePerFrame * r.playFrame + kScorePerCoin * r.coins - kScorePerLifeLost * livesLost;
+        const double lost = kScorePerFrame * r.playFrame + kScorePerLifeLost * livesLost;
+        if (!_limits.everyCoin) return r.x + kScorePerCoin * r.coins - lost;
+        // Towards the nearest coin left, and only then to the right.
+        const double way = r.coinsLeft > 0 ? -r.nearestCoin : r.x;
+        return way + kScorePerCoinForStars * r.coins - lost;
     }
 
     using Cell = std::tuple<int, int, int, int, int>;
@@ -576,6 +602,13 @@ private:
         n.summary = Summary::of(r);
         n.spans.assign(r.spans, r.spans + std::max(0, std::min(r.spanCount, kMaxSpans)));
         _result.furthestX = std::max(_result.furthestX, r.x);
+        _result.mostCoins = std::max(_result.mostCoins, int(r.coins));
+        _result.totalCoins = r.totalCoins;
+        // The goal touched with coins left ends a line that cannot give three stars.
+        if (r.status == STATUS_COMPLETED && _limits.everyCoin && r.coins < r.totalCoins) {
+            releaseIfDone(parent);
+            return;
+        }
         if (r.status == STATUS_COMPLETED) {
             finish(n);
             return;
@@ -735,7 +768,7 @@ SearchResult solveLevel(int level, const std::string& map, const desktop::LevelR
         result.error = "the winning line could not be played again: " + error;
         return result;
     }
-    if (played.outcome != "completed") {
+    if (played.outcome != "completed" || (limits.everyCoin && played.coins < played.totalCoins)) {
         result.solved = false;
         result.error = "the winning line played again ends " + desktop::formatRunResult(played);
         return result;

@@ -27,6 +27,9 @@ struct SearchLimits {
     double maxSeconds = 900;   // wall-clock time
     int maxLiveStates = 48;    // state processes alive at once
     int parallelTries = 1;     // moves played at the same time
+    // The objective: reach the goal (false), or collect every coin the level
+    // counts and then reach the goal (true: a three-star run).
+    bool everyCoin = false;
 };
 
 struct SearchResult {
@@ -36,6 +39,8 @@ struct SearchResult {
     double seconds = 0;
     float furthestX = 0;        // the hero's furthest x, points
     float goalX = 0;            // the goal's x, points (0 when not seen)
+    int mostCoins = 0;          // the most coins any state held
+    int totalCoins = 0;         // the coins the level counts
     std::string error;          // why the level could not be searched, or why it failed
 };
 

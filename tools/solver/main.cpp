@@ -40,6 +40,7 @@ struct Args {
     std::string map;
     std::string out;
     int jobs = 4;
+    bool stars = false;  // the three-star runs instead of the winning ones
     solver::SearchLimits limits;
 };
 
@@ -54,6 +55,8 @@ const char* const kUsage =
     "  table              write the per-world table of the runs into the README\n"
     "  solve-map FILE     search a winning run for a map file, written to --out\n"
     "Options:\n"
+    "  --stars            solve, rerecord, check, solve-map: three-star runs (every coin the level\n"
+    "                     counts, then the goal in time), RUNS/levelN.stars.replay\n"
     "  --runs DIR         the runs folder (default: the source tree's content/runs)\n"
     "  --readme FILE      the README the table goes into (default: the source tree's)\n"
     "  --assets DIR       the game's resources (default: the build's assets)\n"
@@ -93,6 +96,10 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
         if (arg == "--assets" && value(a.assets)) continue;
         if (arg == "--scratch" && value(a.scratch)) continue;
         if (arg == "--out" && value(a.out)) continue;
+        if (arg == "--stars") {
+            a.stars = a.limits.everyCoin = true;
+            continue;
+        }
         if (arg == "--jobs" && value(v) && parseNumber(v, 1, 64, a.jobs)) continue;
         if (arg == "--seconds" && value(v) && parseNumber(v, 1, 86400, n)) {
             a.limits.maxSeconds = n;
@@ -199,12 +206,14 @@ int solveAndWrite(const Args& a, int level, int parallel, std::string& line) {
     if (!result.solved) {
         line += "unsolved after " + fixed1(result.seconds) + " s, " + std::to_string(result.tries) +
                 " moves (" + result.error + "); furthest x " + fixed1(result.furthestX) + " of the goal's " +
-                fixed1(result.goalX);
+                fixed1(result.goalX) + ", most coins " + std::to_string(result.mostCoins) + " of " +
+                std::to_string(result.totalCoins);
         return 1;
     }
     result.replay.comments.push_back(solver::kMadeBySolver);
-    if (!desktop::saveReplay(solver::runFile(a.runs, level), result.replay)) {
-        line += "solved, but " + solver::runFile(a.runs, level) + " cannot be written";
+    const std::string file = solver::runFile(a.runs, level, a.stars);
+    if (!desktop::saveReplay(file, result.replay)) {
+        line += "solved, but " + file + " cannot be written";
         return 2;
     }
     line += "solved in " + fixed1(result.seconds) + " s, " + std::to_string(result.tries) + " moves: " +
@@ -215,7 +224,7 @@ int solveAndWrite(const Args& a, int level, int parallel, std::string& line) {
 int checkOne(const Args& a, int level, std::string& line) {
     desktop::RunResult played;
     std::string detail;
-    solver::RunCheck check = solver::checkRun(a.runs, level, setupFor(a, "check" + std::to_string(level)), played, detail);
+    solver::RunCheck check = solver::checkRun(a.runs, level, a.stars, setupFor(a, "check" + std::to_string(level)), played, detail);
     line = "level " + std::to_string(level) + ": " + solver::runCheckName(check);
     if (!detail.empty()) line += " (" + detail + ")";
     return static_cast<int>(check);
@@ -261,7 +270,8 @@ int runCheck(const Args& a, bool rerecord) {
 }
 
 int runTable(const Args& a) {
-    const std::string table = solver::formatTable(solver::worldRows(solver::recordedResults(a.runs)));
+    const std::string table = solver::formatTable(
+        solver::worldRows(solver::recordedResults(a.runs), solver::recordedResults(a.runs, true)));
     std::printf("%s", table.c_str());
     if (!solver::writeTableInto(a.readme, table)) {
         std::fprintf(stderr, "levelsolver: cannot write the table into %s\n", a.readme.c_str());
@@ -275,9 +285,12 @@ int runSolveMap(const Args& a) {
         std::fprintf(stderr, "levelsolver: solve-map wants a map file and --out FILE\n");
         return 2;
     }
-    solver::SearchResult result = solver::solveLevel(0, a.map, setupFor(a, "map"), a.limits);
+    solver::SearchLimits limits = a.limits;
+    limits.parallelTries = triesAtOnce(a.jobs, 1);
+    solver::SearchResult result = solver::solveLevel(0, a.map, setupFor(a, "map"), limits);
     if (!result.solved) {
-        std::printf("unsolved after %.1f s, %d moves (%s)\n", result.seconds, result.tries, result.error.c_str());
+        std::printf("unsolved after %.1f s, %d moves (%s); most coins %d of %d\n", result.seconds, result.tries,
+                    result.error.c_str(), result.mostCoins, result.totalCoins);
         return 1;
     }
     result.replay.comments.push_back(solver::kMadeBySolver);
