@@ -46,6 +46,8 @@ protected:
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         files->setWritablePath(data);
+        // The save tree outlives a case when its program runs several: read this case's folder.
+        UserData::reloadForTesting();
         qe::installEngineServices();
     }
     void TearDown() override { GameLayer::setMapFileOverride(""); }
