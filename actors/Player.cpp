@@ -8,6 +8,7 @@
 #include "actors/StaticEnemy.h"
 #include "actors/BoostIncreaseBulletComp.h"
 #include "actors/BoostIncreaseHPComp.h"
+#include "actors/BoostIndicators.h"
 #include "actors/BoostJumpHighComp.h"
 #include "actors/BoostMagnetComp.h"
 #include "actors/BoostMoveSpeedComp.h"
@@ -22,7 +23,6 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
-#include "ui/HUDNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include <vector>
 
 class Enemy;
-class HUDNode;
+class BoostIndicators;
 class MovingItemSprite;
 class Platform;
 class SavePointSprite;
@@ -106,7 +106,7 @@ public:
     float levelTop = 0.f;
     float levelRight = 0.f;
     SpringSprite* spring = nullptr;          // not owned; set by the spring
-    HUDNode* hud = nullptr;                  // not owned; set by the game layer
+    BoostIndicators* hud = nullptr;          // not owned; the HUD, set by the game layer
     SavePointSprite* lastSavePoint = nullptr;  // not owned; set by the check point
     bool onPlatform = false;
 
