@@ -113,7 +113,7 @@ public:
 protected:
     Player(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop, float insetBottom,
            const qe::Size& tileSize, int rows, int cols);
-    virtual bool init(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
+    [[nodiscard]] virtual bool init(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
                       float insetBottom, const qe::Size& tileSize, int rows, int cols);
 
     void applyDirectionInput(float t);

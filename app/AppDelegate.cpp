@@ -67,7 +67,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    UserData::getInstance()->save();
+    // Nothing more can be done as the app leaves: a failed write keeps the old save.
+    (void)UserData::getInstance()->save();
     qe::Director::getInstance()->stopAnimation();
     // The rate prompt's leave-app hook joins here with the rating helper.
     qe::AudioEngine::pauseAll();

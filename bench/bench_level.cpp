@@ -267,7 +267,7 @@ double shareDifferingFromSDL() {
         renderer->beginFrame();
         director->getRunningScene()->visit(renderer, qe::AffineTransform::IDENTITY, false);
         renderer->render(view);
-        view->readPixels(frames[pass], width, height);
+        if (!view->readPixels(frames[pass], width, height)) frames[pass].clear();  // counted as all differing
     }
     renderer->setDirectCopies(true);
     size_t differing = 0;

@@ -61,12 +61,12 @@ public:
     static void reloadForTesting();
 
     // Loads (with fallbacks), then repairs missing entries; true.
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
     virtual ~UserData();
 
     // Writes both files from the tree; false when either write failed (the
     // old copy of that file is then still in place).
-    bool save();
+    [[nodiscard]] bool save();
 
     // Called with one line naming the files and the cause when a save fails
     // after the last one succeeded (or at the first save): once per run of
@@ -195,7 +195,9 @@ private:
     // The single instance, loaded or not.
     static UserData& storage();
 
-    bool loadSaveFiles();
+    [[nodiscard]] bool loadSaveFiles();
+    // save() after a change of the tree, whose result nobody waits for.
+    void saveChange();
     void firstInitUserData();
     void repairEntries();
     void upgradeDataVersion();

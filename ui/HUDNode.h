@@ -92,7 +92,7 @@ public:
 
 protected:
     HUDNode() = default;
-    bool initWithLayer(GameLayer* layer);
+    [[nodiscard]] bool initWithLayer(GameLayer* layer);
     bool createElements();
     void addElements();
     void placeStatusRow();
