@@ -199,7 +199,7 @@ void Bullet::registerEvents() {
 }
 
 void Bullet::onEventCustomFired(qe::EventCustom* event) {
-    readPauseStatus(event, paused);
+    (void)readPauseStatus(event, paused);  // another payload leaves the state as it was
 }
 
 // --- Tile coordinates ------------------------------------------------------------------

@@ -120,7 +120,7 @@ public:
 
 protected:
     Bullet() = default;
-    bool initWithMap(float mapCols, float mapRows, float tileW, float tileH);
+    [[nodiscard]] bool initWithMap(float mapCols, float mapRows, float tileW, float tileH);
 
     // Visits the cells under the collision box, rows from the top, until `visit` returns false.
     template <typename Visit>

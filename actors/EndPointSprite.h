@@ -23,5 +23,5 @@ public:
 
 protected:
     EndPointSprite() = default;
-    bool initAt(Player* hero, GameLayer* layer, const qe::Vec2& position);
+    [[nodiscard]] bool initAt(Player* hero, GameLayer* layer, const qe::Vec2& position);
 };

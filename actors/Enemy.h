@@ -135,7 +135,7 @@ protected:
     static Enemy* build(Enemy* enemy);
     // Applies the kind's table and takes the sprite's first frame; false
     // when the kind has none or the frame is missing.
-    virtual bool initEnemy();
+    [[nodiscard]] virtual bool initEnemy();
 
     void faceFromVelocity();
     void applyCommonMotion(float dt, float t, const qe::Vec2& gravity);

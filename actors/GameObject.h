@@ -45,7 +45,7 @@ public:
     ~GameObject() override;
 
     // Back to the built state with new geometry; the tuning is kept. True.
-    bool initialize(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
+    [[nodiscard]] bool initialize(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
                     float insetBottom);
 
     // The collision box: the sprite box less the insets.

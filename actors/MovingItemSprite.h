@@ -69,7 +69,7 @@ public:
 protected:
     MovingItemSprite(int type, float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
                      float insetBottom, const qe::Vec2& velocity, const qe::Size& tileSize, int rows, int cols);
-    bool initItem();
+    [[nodiscard]] bool initItem();
     void applySlide();
     void landOrHitCeiling(const Collision& floor);
 };

@@ -88,7 +88,7 @@ public:
 protected:
     Platform(int type, float x, float y);
     // Takes the kind's frame, anchors it bottom-left and takes its size as the box.
-    virtual bool initWithKind();
+    [[nodiscard]] virtual bool initWithKind();
 
     void stepKind(float dt, float t);
     // Vertical velocity of a sinking ledge under the hero.

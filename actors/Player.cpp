@@ -8,6 +8,7 @@
 #include "actors/StaticEnemy.h"
 #include "actors/BoostIncreaseBulletComp.h"
 #include "actors/BoostIncreaseHPComp.h"
+#include "actors/BoostIndicators.h"
 #include "actors/BoostJumpHighComp.h"
 #include "actors/BoostMagnetComp.h"
 #include "actors/BoostMoveSpeedComp.h"
@@ -22,7 +23,6 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
-#include "ui/HUDNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +105,7 @@ bool Player::init(float x, float y, float w, float h, float insetLeft_, float in
     for (int i = 0; i < int(runFrames.size()); ++i) runFrames[size_t(i)] = retainedFrame(kRunFramePattern, i + 1);
     jumpFrame = qe::SpriteFrameCache::getInstance()->getSpriteFrameByName(kJumpFrame);
     if (jumpFrame) jumpFrame->retain();
-    initialize(x, y, w, h, insetLeft_, insetRight_, insetTop_, insetBottom_);
+    if (!initialize(x, y, w, h, insetLeft_, insetRight_, insetTop_, insetBottom_)) return false;
     tileSize = tileSize_;
     mapRows = rows;
     mapCols = cols;

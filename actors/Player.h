@@ -14,7 +14,7 @@
 #include <vector>
 
 class Enemy;
-class HUDNode;
+class BoostIndicators;
 class MovingItemSprite;
 class Platform;
 class SavePointSprite;
@@ -106,14 +106,14 @@ public:
     float levelTop = 0.f;
     float levelRight = 0.f;
     SpringSprite* spring = nullptr;          // not owned; set by the spring
-    HUDNode* hud = nullptr;                  // not owned; set by the game layer
+    BoostIndicators* hud = nullptr;          // not owned; the HUD, set by the game layer
     SavePointSprite* lastSavePoint = nullptr;  // not owned; set by the check point
     bool onPlatform = false;
 
 protected:
     Player(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop, float insetBottom,
            const qe::Size& tileSize, int rows, int cols);
-    virtual bool init(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
+    [[nodiscard]] virtual bool init(float x, float y, float w, float h, float insetLeft, float insetRight, float insetTop,
                       float insetBottom, const qe::Size& tileSize, int rows, int cols);
 
     void applyDirectionInput(float t);

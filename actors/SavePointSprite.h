@@ -21,5 +21,5 @@ public:
 
 protected:
     SavePointSprite() = default;
-    bool initAt(Player* hero, const qe::Vec2& position);
+    [[nodiscard]] bool initAt(Player* hero, const qe::Vec2& position);
 };

@@ -23,5 +23,5 @@ public:
 
 protected:
     SpiderWeb() = default;
-    bool initForSpider(StaticEnemy* spider);
+    [[nodiscard]] bool initForSpider(StaticEnemy* spider);
 };

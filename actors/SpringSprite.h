@@ -31,5 +31,5 @@ public:
 
 protected:
     SpringSprite() = default;
-    bool initAt(const qe::Vec2& position);
+    [[nodiscard]] bool initAt(const qe::Vec2& position);
 };

@@ -99,7 +99,7 @@ public:
 
 protected:
     StaticEnemy() = default;
-    virtual bool initWithType(int type, float x, float y, float insetLeft, float insetRight, float insetTop,
+    [[nodiscard]] virtual bool initWithType(int type, float x, float y, float insetLeft, float insetRight, float insetTop,
                               float insetBottom);
 
 private:

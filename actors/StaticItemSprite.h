@@ -63,5 +63,5 @@ public:
 
 protected:
     StaticItemSprite() = default;
-    bool initItem(int type, int column, int row, const qe::Vec2& centre);
+    [[nodiscard]] bool initItem(int type, int column, int row, const qe::Vec2& centre);
 };

@@ -12,7 +12,7 @@ public:
     static TouchSprite* create(const std::string& normalFrame, const std::string& touchedFrame);
     ~TouchSprite() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void touched();
     void untouched();
 

@@ -53,5 +53,5 @@ public:
 
 protected:
     TreasureCoinSprite() = default;
-    bool initCoin(Player* hero);
+    [[nodiscard]] bool initCoin(Player* hero);
 };

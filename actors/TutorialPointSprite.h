@@ -33,5 +33,5 @@ public:
 
 protected:
     TutorialPointSprite() = default;
-    bool initAt(Player* hero, const qe::Vec2& position);
+    [[nodiscard]] bool initAt(Player* hero, const qe::Vec2& position);
 };

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameConfigure.h"
+#include "app/GameScene.h"
 #include "app/SplashScene.h"
 #include "data/FilePasswordManager.h"
 #include "data/UserData.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/RenderView.h"
 #include "map/TiledLayer.h"
 #include "toolkit/SoundManager.h"
+#include "ui/LevelScene.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Every masked file is read through this one hook, from the first read on.
     FilePasswordManager::installReadHook();
     TiledLayer::setSoundEffectPlayer([](const std::string& file) { SoundManager::getInstance()->playSound(file); });
+    LevelScene::setMaker([] { return GameScene::create(); });
 
     director->runWithScene(SplashScene::create(nullptr));
     return true;

@@ -24,9 +24,9 @@ struct DeploymentSettings {
 
 // Reads the settings file; false (reason in the debug log) when the file is
 // missing, is not JSON, or a member is absent, of the wrong kind or out of range.
-bool load(const std::string& path, DeploymentSettings& out);
+[[nodiscard]] bool load(const std::string& path, DeploymentSettings& out);
 // The same checks on settings text; `origin` names it in the debug log.
-bool parse(const std::string& text, const std::string& origin, DeploymentSettings& out);
+[[nodiscard]] bool parse(const std::string& text, const std::string& origin, DeploymentSettings& out);
 
 // The string whose i-th character is charset[positions[i]]; positions outside
 // the table are skipped.

@@ -46,7 +46,7 @@ public:
 
     // The settings file at the resource root, else the built-in settings
     // (the reason is in the debug log).
-    static DeploymentSettings loadDeploymentSettings();
+    [[nodiscard]] static DeploymentSettings loadDeploymentSettings();
     static DeploymentSettings builtInDeploymentSettings();
 
     GameConfigure(const GameConfigure&) = delete;

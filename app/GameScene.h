@@ -6,7 +6,7 @@
 class GameScene : public qe::Scene {
 public:
     static GameScene* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
 protected:
     GameScene() = default;

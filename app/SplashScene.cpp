@@ -81,28 +81,25 @@ void SplashScene::onExit() {
 void SplashScene::startInit(float) {
     if (_started) return;
     _started = true;
-    // 1.
+    // The masked files are registered before anything reads them: the
+    // sounds, the sheets and the save files.
     qe::Device::setKeepScreenOn(true);
-    // 2. Analytics counters (GameEventLogs::init) join here with the analytics helper.
-    // 3. The advertising bridge is configured here with the three ad unit ids when the bridge lands.
-    // 4. The rate prompt's limit (GameConfigure::getRateCountLimit()) goes to the rating helper when it lands.
-    // 5. The six product ids go to the purchase bridge when it lands.
-    // 6. The analytics platform gets GameConfigure::buildVersion and its keys when it lands.
-    // 7. The native start-up calls and device parameters join here with the bridge.
-    // 8.
+    // Analytics counters (GameEventLogs::init) join here with the analytics helper.
+    // The advertising bridge is configured here with the three ad unit ids when the bridge lands.
+    // The rate prompt's limit (GameConfigure::getRateCountLimit()) goes to the rating helper when it lands.
+    // The six product ids go to the purchase bridge when it lands.
+    // The analytics platform gets GameConfigure::buildVersion and its keys when it lands.
+    // The native start-up calls and device parameters join here with the bridge.
     doCustomPreloader();
-    // 9. The first-opening report (AdvertisingServices::process) joins here.
-    // 10. The content-update helper's init joins here.
-    // 11.
+    // The first-opening report (AdvertisingServices::process) joins here.
+    // The content-update helper's init joins here.
     preloadSoundAndMusic();
-    // 12.
     cacheSpriteFrames();
-    // 13. The first call loads the save files, after the masked one is registered.
+    // The first call loads the save files.
     UserData* user = UserData::getInstance();
-    // 14.
     SoundManager::getInstance()->setBackgroundMusicVolume(user->getMusicVolume());
     SoundManager::getInstance()->setSoundVolume(user->getSoundVolume());
-    // 15. The title, or the level asked for on the command line.
+    // The title, or the level asked for on the command line.
     qe::Director* director = qe::Director::getInstance();
     if (!hasFirstLevel()) {
         director->replaceScene(qe::TransitionFade::create(kFadeToNextScene, TitleScene::create()));

@@ -32,7 +32,7 @@ public:
 
 protected:
     SplashScene() = default;
-    bool initWithCallback(const std::function<void()>& callback);
+    [[nodiscard]] bool initWithCallback(const std::function<void()>& callback);
 
 private:
     std::function<void()> _callback;

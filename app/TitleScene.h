@@ -71,7 +71,7 @@ public:
 
 protected:
     TitleScene();
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool createElements();
     void layOut();
 

@@ -4,8 +4,11 @@
 // scene to the game's 960x640 offscreen surface). Goals: a step under
 // 0.1 ms, a frame under 4 ms of the 16.7 ms a 60 Hz frame has. The hero
 // runs right, jumping now and then, and starts again near the left end
-// when he gets far to the right. After the frames the scene is drawn once
-// with the renderer's direct copies and once through SDL: the pixels must agree.
+// when he gets far to the right, or from the check point after a fall.
+// Only the step or the frame is timed (the Time column): the steering and
+// the start-overs between them are not. After the frames the scene is
+// drawn once with the renderer's direct copies and once through SDL: the
+// pixels must agree.
 //
 // The densest level is the one of tmx/level1..100.tmx in the resources with
 // the most markers and items; without those, the dense level of the play
@@ -122,19 +125,22 @@ public:
     }
     ~LevelRun() { qe::Director::getInstance()->end(); }
 
-    // The buttons a player would press this step; true when the run had to start over.
+    // The buttons a player would press this step; true when the run had to
+    // start over. The level is in play afterwards unless playing() says not.
     bool steer() {
         Player* hero = layer->getPlayer();
         if (!hero) return false;
         if (!playing()) {
             // A fall or a hazard ended the run: let the death play out (its
-            // jump is an action, so whole frames), then go on from the check
-            // point as the game-over panel's retry does, closing the panel:
-            // left open, every fall would add a full-screen dimmed panel to
-            // all later frames.
+            // jump is an action, so whole frames, left undrawn as nobody
+            // times them), then go on from the check point as the game-over
+            // panel's retry does, closing the panel: left open, every fall
+            // would add a full-screen dimmed panel to all later frames.
             qe::Director* director = qe::Director::getInstance();
+            director->setDrawing(false);
             for (int i = 0; i < kDeathSteps && layer->getPlayState() != GameLayer::PlayState::GAME_OVER; ++i)
                 director->mainLoop(kStep);
+            director->setDrawing(true);
             while (qe::Node* panel = layer->getChildByName(GameOverNode::kName)) panel->removeFromParentAndCleanup(true);
             LevelData* data = LevelData::getInstance();
             if (data->lives < 1) data->lives = 1;
@@ -173,31 +179,53 @@ LevelRun& run() {
     return *gRun;
 }
 
-void reportShare(benchmark::State& state, double totalMs) {
-    const double perIteration = totalMs / static_cast<double>(state.iterations());
-    state.counters["ms"] = perIteration;
-    state.counters["share_of_16.7ms_%"] = 100.0 * perIteration / kFrameBudgetMs;
+using Clock = std::chrono::steady_clock;
+
+// Times one call as the iteration's time; returns its milliseconds.
+template <typename F>
+double timeIteration(benchmark::State& state, F&& call) {
+    const Clock::time_point start = Clock::now();
+    call();
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count());
+    return took.count() * 1000.0;
 }
+
+// Steers before a timed step; false, with the benchmark stopped, when the
+// level could not be brought back into play.
+bool steerIntoPlay(benchmark::State& state, LevelRun& level, bool catchUpCamera) {
+    const bool restarted = level.steer();
+    if (!level.playing()) {
+        state.SkipWithError("the level could not be brought back into play");
+        return false;
+    }
+    if (restarted && catchUpCamera) level.layer->update(0.f);  // let the camera catch up with the restart
+    return true;
+}
+
+// `restartsBefore`: the run's count when this benchmark began.
+void report(benchmark::State& state, const LevelRun& level, double totalMs, long restartsBefore) {
+    state.SetLabel(level.level.file);
+    const double perIteration = state.iterations() ? totalMs / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["share_of_16.7ms_%"] = 100.0 * perIteration / kFrameBudgetMs;
+    state.counters["restarts"] = static_cast<double>(level.restarts - restartsBefore);
+}
+
+// Enough steps for a steady figure; a time limit would also count the
+// untimed start-overs, which cost far more than the steps.
+constexpr int kStepIterations = 30000;
 
 void BM_GameUpdateStep(benchmark::State& state) {
     LevelRun& level = run();
+    const long restartsBefore = level.restarts;
     double totalMs = 0.0;
     for (auto _ : state) {
-        if (level.steer()) {
-            state.PauseTiming();
-            level.layer->update(0.f);  // let the camera catch up with the restart
-            state.ResumeTiming();
-        }
-        auto start = std::chrono::steady_clock::now();
-        level.layer->gameUpdate(kStep);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!steerIntoPlay(state, level, true)) break;
+        totalMs += timeIteration(state, [&] { level.layer->gameUpdate(kStep); });
     }
-    state.SetLabel(level.level.file);
-    reportShare(state, totalMs);
-    if (!level.playing()) state.SkipWithError("the level is no longer in play");
-    state.counters["restarts"] = static_cast<double>(level.restarts);
+    report(state, level, totalMs, restartsBefore);
 }
-BENCHMARK(BM_GameUpdateStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GameUpdateStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kStepIterations);
 
 // Every actor of the level counted as in view, so each step culls, updates
 // and touch-tests all of them: the most a step of this level can cost.
@@ -212,24 +240,19 @@ void BM_GameUpdateStepEveryActorActive(benchmark::State& state) {
     GameLayer* layer = level.layer;
     const size_t actors = activateAll(layer->getEnemies()) + activateAll(layer->getStaticEnemies()) +
                           activateAll(layer->getPlatforms()) + activateAll(layer->getStaticItems());
+    const long restartsBefore = level.restarts;
     double totalMs = 0.0;
     for (auto _ : state) {
-        if (level.steer()) {
-            state.PauseTiming();
-            layer->update(0.f);
-            state.ResumeTiming();
-        }
-        auto start = std::chrono::steady_clock::now();
-        layer->gameUpdate(kStep);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!steerIntoPlay(state, level, true)) break;
+        totalMs += timeIteration(state, [&] { layer->gameUpdate(kStep); });
     }
-    state.SetLabel(level.level.file);
-    reportShare(state, totalMs);
-    if (!level.playing()) state.SkipWithError("the level is no longer in play");
+    report(state, level, totalMs, restartsBefore);
     state.counters["actors"] = static_cast<double>(actors);
-    state.counters["restarts"] = static_cast<double>(level.restarts);
 }
-BENCHMARK(BM_GameUpdateStepEveryActorActive)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GameUpdateStepEveryActorActive)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kStepIterations);
 
 // Share of the frame's pixels where the renderer's direct copies and SDL
 // drawing the same list disagree, on the level's own pictures.
@@ -244,7 +267,7 @@ double shareDifferingFromSDL() {
         renderer->beginFrame();
         director->getRunningScene()->visit(renderer, qe::AffineTransform::IDENTITY, false);
         renderer->render(view);
-        view->readPixels(frames[pass], width, height);
+        if (!view->readPixels(frames[pass], width, height)) frames[pass].clear();  // counted as all differing
     }
     renderer->setDirectCopies(true);
     size_t differing = 0;
@@ -256,21 +279,18 @@ double shareDifferingFromSDL() {
 void BM_WholeFrame(benchmark::State& state) {
     LevelRun& level = run();
     qe::Director* director = qe::Director::getInstance();
+    const long restartsBefore = level.restarts;
     double totalMs = 0.0;
     for (auto _ : state) {
-        level.steer();
-        auto start = std::chrono::steady_clock::now();
-        director->mainLoop(kStep);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!steerIntoPlay(state, level, false)) break;
+        totalMs += timeIteration(state, [&] { director->mainLoop(kStep); });
     }
-    state.SetLabel(level.level.file);
-    reportShare(state, totalMs);
-    if (!level.playing()) state.SkipWithError("the level is no longer in play");
+    report(state, level, totalMs, restartsBefore);
     const double differing = shareDifferingFromSDL();
     state.counters["pixels_differing_from_SDL_%"] = 100.0 * differing;
     if (differing > 0.0) state.SkipWithError("the direct copies drew other pixels than SDL");
 }
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 } // namespace
 

@@ -56,7 +56,10 @@ qe::Texture2D* makeSheet(int side) {
             p[3] = edge ? 0 : static_cast<uint8_t>(160 + (fx + fy) % 96);
         }
     auto* texture = new qe::Texture2D();
-    texture->initWithData(std::move(rgba), kSheetSide, kSheetSide);
+    if (!texture->initWithData(std::move(rgba), kSheetSide, kSheetSide)) {
+        std::fprintf(stderr, "cannot make the sheet of %d-pixel frames\n", side);
+        std::exit(1);
+    }
     texture->autorelease();
     return texture;
 }
@@ -191,12 +194,12 @@ Result runRegime(const Regime& regime, qe::RenderView* view) {
     std::vector<uint8_t> scenePixels, directPixels;
     int w = 0, h = 0;
     director->mainLoop(1.f / 60.f);
-    view->readPixels(scenePixels, w, h);
+    bool read = view->readPixels(scenePixels, w, h);
     directFrame();
-    view->readPixels(directPixels, w, h);
+    read = view->readPixels(directPixels, w, h) && read;
     Result result{median(sceneTimes), median(sceneThroughSDLTimes), median(directTimes), stats.drawCalls,
                   stats.textureSwitches,
-                  shareOfDifferingPixels(scenePixels, directPixels)};
+                  read ? shareOfDifferingPixels(scenePixels, directPixels) : 1.0};  // unread: nothing agrees
     director->reset();
     for (qe::SpriteFrame* f : frames) f->release();
     return result;

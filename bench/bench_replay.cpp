@@ -32,7 +32,10 @@ BENCHMARK(BM_ReadReplay)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond
 void BM_HoldEveryFrame(benchmark::State& state) {
     desktop::Replay replay;
     std::string error;
-    desktop::parseReplay(longReplay(static_cast<int>(state.range(0))), replay, error);
+    if (!desktop::parseReplay(longReplay(static_cast<int>(state.range(0))), replay, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     const int frames = replay.lastFrame();
     for (auto _ : state) {
         desktop::PadState all = 0;

@@ -34,14 +34,14 @@ public:
     void initDefault();
     // Takes the node's scale, opacity and position for the button; false for
     // an index outside 0 to 3 or a null node.
-    bool saveSettingForButton(qe::Node* node, int index);
+    [[nodiscard]] bool saveSettingForButton(qe::Node* node, int index);
 
     // Adds the four button entries to `map`.
     void toValueMap(qe::ValueMap& map) const;
     // False, changing nothing, unless all four button entries are maps.
     // Then per button takes "scale" and "opacity" when they are floats and
     // "position" when it is a well-formed point string; other fields stay.
-    bool parseFromValueMap(const qe::ValueMap& map);
+    [[nodiscard]] bool parseFromValueMap(const qe::ValueMap& map);
 
     void buttonToValueMap(int index, qe::ValueMap& map) const;
     void buttonFromValueMap(int index, const qe::ValueMap& map);

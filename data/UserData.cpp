@@ -382,7 +382,7 @@ void UserData::firstInitUserData() {
         stages[std::to_string(n)] = Value(ValueMap{{KEY_A8, Value(static_cast<int>(n))}, {KEY_A9, Value(stars)}});
     }
     _data[KEY_A7] = Value(std::move(stages));
-    save();
+    saveChange();
 }
 
 void UserData::repairEntries() {
@@ -467,6 +467,10 @@ bool UserData::flushSaves() {
     return g_lastSaveWritten;
 }
 
+// A failed write leaves the old files in place, and the next change writes
+// the whole tree again.
+void UserData::saveChange() { (void)save(); }
+
 // --- Gems --------------------------------------------------------------------------------
 
 unsigned UserData::getPlayerDiamonds() const {
@@ -480,7 +484,7 @@ void UserData::changeDiamonds(int oldCount, Value newCount) {
     int reported = newCount.getType() == Type::UNSIGNED ? clampToInt(newCount.asUnsignedInt()) : newCount.asInt();
     qe::dispatchMapEvent(dispatcher(), EVENT_UPDATE_DIAMOND, {{KEY_D7, Value(oldCount)}, {KEY_D8, Value(reported)}});
     _data[KEY_A6] = std::move(newCount);
-    save();
+    saveChange();
 }
 
 void UserData::setPlayerDiamond(unsigned count) {
@@ -543,7 +547,7 @@ void UserData::setStageStar(unsigned stage, int stars, bool save) {
     Value* entry = record ? find(*record, KEY_A9) : nullptr;
     if (!isKind(entry, Type::INTEGER)) return;
     *entry = Value(stars);
-    if (save) this->save();
+    if (save) saveChange();
 }
 
 void UserData::unlockedStage(unsigned stage, bool save) { setStageStar(stage, 0, save); }
@@ -585,7 +589,7 @@ void UserData::upgrade(const char* recordKey, const char* valueKey, const unsign
     ValueMap& fields = record->asValueMap();
     fields[valueKey] = Value(table[level + 1]);
     fields[KEY_C7] = Value(level + 1);
-    if (save) this->save();
+    if (save) saveChange();
 }
 
 unsigned UserData::bulletUpgradedLevel() const { return upgradeLevel(KEY_D1); }
@@ -669,14 +673,14 @@ void UserData::setMusicVolume(float volume, bool save) {
     Value* v = find(_data, KEY_B7);
     if (!isKind(v, Type::FLOAT)) return;
     *v = Value(volume);
-    if (save) this->save();
+    if (save) saveChange();
 }
 
 void UserData::setSoundVolume(float volume, bool save) {
     Value* v = find(_data, KEY_B8);
     if (!isKind(v, Type::FLOAT)) return;
     *v = Value(volume);
-    if (save) this->save();
+    if (save) saveChange();
 }
 
 // --- Gift --------------------------------------------------------------------------------
@@ -696,7 +700,7 @@ void UserData::setGiftDuration(double seconds, bool save) {
     Value* v = find(_data, KEY_B9);
     if (!isKind(v, Type::STRING)) return;
     *v = Value(format("%lf", seconds));
-    if (save) this->save();
+    if (save) saveChange();
 }
 
 void UserData::setNext12HourForGiftDuration() {
@@ -721,17 +725,17 @@ bool storeFlag(ValueMap& data, const char* key, bool value) {
 
 bool UserData::isUserAlreadyRateAndReviewApp() const { return readFlag(_data, KEY_C1); }
 void UserData::setUserAlreadyRateAndReviewApp() {
-    if (storeFlag(_data, KEY_C1, true)) save();
+    if (storeFlag(_data, KEY_C1, true)) saveChange();
 }
 
 bool UserData::isFirstTimeOpenApp() const { return readFlag(_data, KEY_E1); }
 void UserData::setFirstTimeOpenApp(bool value, bool save) {
-    if (storeFlag(_data, KEY_E1, value) && save) this->save();
+    if (storeFlag(_data, KEY_E1, value) && save) saveChange();
 }
 
 bool UserData::isSendFirstTimeOpenAppToServer() const { return readFlag(_data, KEY_E2); }
 void UserData::setIsSendFirstTimeOpenAppToServer(bool value, bool save) {
-    if (storeFlag(_data, KEY_E2, value) && save) this->save();
+    if (storeFlag(_data, KEY_E2, value) && save) saveChange();
 }
 
 // --- First install -----------------------------------------------------------------------
@@ -743,7 +747,7 @@ std::string UserData::getFirstTimeInstallApp() const {
 
 void UserData::setupFirstTimeInstallApp() {
     _data[KEY_D9] = Value(format("%.0lf", TimerHelper::getTimeMilliSeconds()));
-    save();
+    saveChange();
 }
 
 std::string UserData::getUserIdKey() const {
@@ -769,7 +773,7 @@ void UserData::setControlButtonLayout(ControlButtonLayout* layout) {
     layout->toValueMap(stored);
     _data[KEY_D10] = Value(std::move(stored));
     dispatcher()->dispatchCustomEvent(EVENT_UPDATE_CONTROL_LAYOUT);
-    save();
+    saveChange();
 }
 
 void UserData::setupDefaultButtonControlLayout() {
@@ -778,5 +782,5 @@ void UserData::setupDefaultButtonControlLayout() {
     ValueMap stored;
     layout->toValueMap(stored);
     _data[KEY_D10] = Value(std::move(stored));
-    save();
+    saveChange();
 }

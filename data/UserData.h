@@ -64,7 +64,7 @@ public:
     static void reloadForTesting();
 
     // Loads (with fallbacks), then repairs missing entries; true.
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
     virtual ~UserData();
 
     // Hands the tree to the writer thread, which writes both files; when a
@@ -203,7 +203,9 @@ private:
     // The single instance, loaded or not.
     static UserData& storage();
 
-    bool loadSaveFiles();
+    [[nodiscard]] bool loadSaveFiles();
+    // save() after a change of the tree, whose result nobody waits for.
+    void saveChange();
     void firstInitUserData();
     void repairEntries();
     void upgradeDataVersion();

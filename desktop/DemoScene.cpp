@@ -53,7 +53,8 @@ qe::Texture2D* paint(int size, const std::function<qe::Color4B(float, float)>& s
         }
     }
     auto* image = new qe::Image();
-    image->initWithRawData(std::move(rgba), size, size);
+    // Exactly size x size pixels, so the picture always takes them.
+    (void)image->initWithRawData(std::move(rgba), size, size);
     qe::Texture2D* texture = qe::Texture2D::createWithImage(image);
     image->release();
     return texture;

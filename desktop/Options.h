@@ -74,9 +74,9 @@ struct ParseResult {
 };
 
 // "WIDTHxHEIGHT", 64 to 8192 pixels each; false leaves the sides alone.
-bool parseViewSize(const std::string& text, int& width, int& height);
+[[nodiscard]] bool parseViewSize(const std::string& text, int& width, int& height);
 
-ParseResult parseOptions(const std::vector<std::string>& args);
+[[nodiscard]] ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage(const std::string& program);
 
 } // namespace desktop

@@ -51,7 +51,7 @@ struct RunResult {
 // "completed coins 4/19 lives 3 time 56 frames 234".
 std::string formatRunResult(const RunResult& result);
 // False unless the text is exactly that form with a known outcome.
-bool parseRunResult(const std::string& text, RunResult& out);
+[[nodiscard]] bool parseRunResult(const std::string& text, RunResult& out);
 
 struct Replay {
     struct Span {
@@ -80,10 +80,10 @@ struct Replay {
 };
 
 // False with a reason naming the line when the text is not a replay.
-bool parseReplay(const std::string& text, Replay& out, std::string& error);
-bool loadReplay(const std::string& path, Replay& out, std::string& error);
+[[nodiscard]] bool parseReplay(const std::string& text, Replay& out, std::string& error);
+[[nodiscard]] bool loadReplay(const std::string& path, Replay& out, std::string& error);
 std::string formatReplay(const Replay& replay);
-bool saveReplay(const std::string& path, const Replay& replay);
+[[nodiscard]] bool saveReplay(const std::string& path, const Replay& replay);
 
 // Builds a replay frame by frame, keeping only the changes.
 class ReplayRecorder {

@@ -773,7 +773,7 @@ void GameLayer::registerEvents() {
 }
 
 void GameLayer::onEventCustomFired(qe::EventCustom* event) {
-    readPauseStatus(event, paused);
+    (void)readPauseStatus(event, paused);  // another payload leaves the state as it was
 }
 
 void GameLayer::checkBannerShow(float) {

@@ -68,7 +68,7 @@ public:
     static std::string mapFileForCurrentLevel();
 
     // --- Life cycle ----------------------------------------------------------------
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Base behaviour, then the observers hear the new position while running.
     void setPosition(const qe::Vec2& position) override;
     using qe::Layer::setPosition;

@@ -34,7 +34,7 @@ std::string worldFile(const char* pattern, int world) {
 
 LevelData* LevelData::getInstance() {
     static LevelData instance;
-    if (!instance.initialised) instance.init();
+    if (!instance.initialised) (void)instance.init();  // false only when initialised already
     return &instance;
 }
 

@@ -22,7 +22,7 @@ public:
     // Initialised (world 1, stage 1) on first use.
     static LevelData* getInstance();
     // False when already initialised; else marks it and resets to 1-1.
-    bool init();
+    [[nodiscard]] bool init();
 
     // A fresh attempt: no snapshot, no coins, no level time yet, lives and
     // projectiles from the upgrade levels. timeRemaining is left for the

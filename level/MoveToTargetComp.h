@@ -30,7 +30,7 @@ public:
     // Boxes in different parents are compared in world space.
     void step();
 
-    bool init(qe::Node* target);
+    [[nodiscard]] bool init(qe::Node* target);
     void update(float delta) override;
 
 private:

@@ -24,7 +24,7 @@ public:
                                          const qe::Rect& bounds);
     ~ParalaxBackgroundNode() override;
 
-    virtual bool initWithFrame(const std::string& frameName, const float& factorX, const float& factorY,
+    [[nodiscard]] virtual bool initWithFrame(const std::string& frameName, const float& factorX, const float& factorY,
                                const qe::Rect& bounds);
 
     // The game layer moved to `position`.

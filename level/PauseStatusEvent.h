@@ -14,4 +14,4 @@ inline constexpr const char* EVENT_CUSTOM_GAME_PAUSE_STATUS = "EVENT_CUSTOM_GAME
 void dispatchPauseStatus(qe::EventDispatcher* dispatcher, bool paused);
 // The event's "paused" into `paused`; false (and `paused` untouched) for any
 // other event or payload.
-bool readPauseStatus(const qe::EventCustom* event, bool& paused);
+[[nodiscard]] bool readPauseStatus(const qe::EventCustom* event, bool& paused);

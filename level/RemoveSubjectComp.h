@@ -25,7 +25,7 @@ public:
     // empties the list.
     void removeLinkedNodesNow();
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void onRemove() override;
 
 private:

@@ -24,7 +24,7 @@ public:
     // Applies the owner's current visibility to both lists (nothing without an owner).
     void applyOwnerVisibility();
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void update(float delta) override;
     void onExit() override;
 

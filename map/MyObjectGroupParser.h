@@ -22,7 +22,7 @@ public:
     MyObjectGroupParser(TiledObjectGroups& groups, const qe::Size& mapSize);
 
     // False for a malformed document; objects read before the fault stay.
-    bool parse(const char* xml, size_t length);
+    [[nodiscard]] bool parse(const char* xml, size_t length);
 
     void startElement(const char* name, const char** attributes) override;
     void endElement(const char* name) override;

@@ -18,7 +18,7 @@ using TileSetImages = std::unordered_map<std::string, qe::ValueMap>;
 class MyTileSetInfoParser : public qe::SAXDelegator {
 public:
     // False for a malformed document; what was read before the fault stays.
-    bool parse(const char* xml, size_t length);
+    [[nodiscard]] bool parse(const char* xml, size_t length);
     const TileSetImages& getTileSetImages() const { return _tileSets; }
 
     void startElement(const char* name, const char** attributes) override;

@@ -26,7 +26,7 @@ public:
     static std::string fileNameForStage(int world, int stage);
     ~TiledMap() override;
 
-    bool initWithTMXFile(const std::string& tmxFile) override;
+    [[nodiscard]] bool initWithTMXFile(const std::string& tmxFile) override;
 
     // --- Layers ------------------------------------------------------------------
     // The first TiledLayer child of that name, or null (the detached item layer is no child).

@@ -19,7 +19,7 @@ public:
 
 protected:
     TiledSprite() = default;
-    bool initWithLayer(qe::TMXLayer* layer, int gid);
+    [[nodiscard]] bool initWithLayer(qe::TMXLayer* layer, int gid);
 
     int _gid = 0;
 };

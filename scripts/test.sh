@@ -14,6 +14,6 @@ if [ "${QB_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON -DQB_SANITIZE=ON -DQB_BUILD_BENCH=OFF
   cmake --build "$asan" -j"$jobs"
   (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp \
      ctest --output-on-failure -j"$jobs")
 fi

@@ -34,7 +34,7 @@ public:
 
 protected:
     ConfirmClosePopUp() = default;
-    bool initWithCallbacks(const Callback& onSave, const Callback& onDontSave);
+    [[nodiscard]] bool initWithCallbacks(const Callback& onSave, const Callback& onDontSave);
     void layOut();
     void answer(qe::Ref* sender, const Callback& callback);
 

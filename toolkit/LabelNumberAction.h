@@ -26,7 +26,7 @@ public:
         return qe::createWith(action, action->initWithDuration(duration, start, end, prefix, suffix, digits));
     }
 
-    virtual bool initWithDuration(float duration, T start, T end, const std::string& prefix,
+    [[nodiscard]] virtual bool initWithDuration(float duration, T start, T end, const std::string& prefix,
                                   const std::string& suffix, int digits) {
         if (!ActionInterval::initWithDuration(duration)) return false;
         _start = start;

@@ -31,7 +31,7 @@ public:
 
 protected:
     MenuItemCheckBox() = default;
-    bool initWithFrames(const std::string& backgroundFrame, const std::string& checkFrame, const Callback& callback);
+    [[nodiscard]] bool initWithFrames(const std::string& backgroundFrame, const std::string& checkFrame, const Callback& callback);
     void updateCheckMark();
 
 private:

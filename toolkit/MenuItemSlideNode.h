@@ -34,7 +34,7 @@ public:
 
 protected:
     MenuItemSlideNode() = default;
-    bool initWithFrames(const std::string& trackFrame, const std::string& onThumbFrame,
+    [[nodiscard]] bool initWithFrames(const std::string& trackFrame, const std::string& onThumbFrame,
                         const std::string& offThumbFrame, const Callback& callback);
     // Finishes a move under way, then slides the thumb to the end the flag names.
     void _animationMoveThumb();

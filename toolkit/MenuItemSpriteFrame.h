@@ -35,7 +35,7 @@ public:
 
 protected:
     MenuItemSpriteFrame() = default;
-    bool initWithFrameNames(const char* normal, const char* selected, const char* disabled, const Callback& callback,
+    [[nodiscard]] bool initWithFrameNames(const char* normal, const char* selected, const char* disabled, const Callback& callback,
                             float ratio, const qe::Color3B& color);
     void runScale(float scaleX, float scaleY);
 

@@ -32,7 +32,7 @@ public:
     // Scales the panel from small past its size and settles it.
     static void openPanel(qe::Node* panel);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Starts the opening of the panel.
     void onEnter() override;
 

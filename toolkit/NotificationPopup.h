@@ -28,7 +28,7 @@ public:
 
 protected:
     NotificationPopup() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Sets the text and sizes and lays out the panel around it.
     void initLabelWithText(const std::string& text);
     // Stands in for an empty text.

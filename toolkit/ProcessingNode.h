@@ -29,7 +29,7 @@ public:
 
 protected:
     ProcessingNode() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
 private:
     qe::Sprite* _spinner = nullptr;  // in the container

@@ -17,7 +17,7 @@ class BeginLevelBanner : public qe::Node {
 public:
     // Reads the level state. Null when a picture or font is missing.
     static BeginLevelBanner* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     void onEnter() override;
     // Fades out and removes itself.

@@ -28,7 +28,7 @@ public:
 
 protected:
     BoostItemUINode() = default;
-    bool initWithKind(int kind);
+    [[nodiscard]] bool initWithKind(int kind);
 
     int kind = -1;
     qe::Sprite* icon = nullptr;

@@ -35,7 +35,7 @@ public:
 
 protected:
     EffectGiftRewarded() = default;
-    bool initWithGems(unsigned int amount);
+    [[nodiscard]] bool initWithGems(unsigned int amount);
     void credit();
 
     qe::Sprite* glow = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/GameOverNode.h"
 
-#include "app/GameScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -17,6 +16,7 @@
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/ModalPopUp.h"
 #include "toolkit/UiMetrics.h"
+#include "ui/LevelScene.h"
 #include "ui/MapScene.h"
 #include "ui/ResultBoard.h"
 
@@ -110,7 +110,7 @@ void GameOverNode::onBtnTryAgainTouhed(qe::Ref* sender) {
     if (!canContinue()) {
         level->reset(level->world, level->stage);
         // The restart is logged here (GameEventLogs::tryAgainFromStartLevel).
-        qe::Director::getInstance()->replaceScene(GameScene::create());
+        LevelScene::open();
         return;
     }
     level->loadDataAtCheckLastPoint();

@@ -24,7 +24,7 @@ public:
 
     // Reads the level state. Null when a picture or font is missing.
     static GameOverNode* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Pops the panel in.
     void onEnter() override;
 

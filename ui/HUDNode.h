@@ -7,6 +7,7 @@
 // child of the scrolling game layer and cancels the scrolling by observing
 // the layer's position, so its coordinates are the screen's.
 
+#include "actors/BoostIndicators.h"
 #include "engine/2d/Node.h"
 #include "engine/event/EventListenerTouchAllAtOnce.h"
 #include "level/Observer.h"
@@ -25,7 +26,7 @@ class BoostItemUINode;
 class GameLayer;
 class TouchSprite;
 
-class HUDNode : public qe::Node, public BaseParrentObserver<qe::Node, qe::Vec2> {
+class HUDNode : public qe::Node, public BaseParrentObserver<qe::Node, qe::Vec2>, public BoostIndicators {
 public:
     // Button order of getButtons().
     enum Button { BUTTON_PAUSE = 0, BUTTON_LEFT, BUTTON_RIGHT, BUTTON_FIRE, BUTTON_JUMP, BUTTON_COUNT };
@@ -63,10 +64,10 @@ public:
     void subjectNotifyUpdate(const qe::Node* subject, const qe::Vec2& position) override;
 
     // --- Boost indicators (called by the hero) -------------------------------------
-    void showEnabledBoostShield();
-    void showEnabledBoostManget();
-    void showEnabledBoostMoveSpeed();
-    void showEnabledBoostJumpHigh();
+    void showEnabledBoostShield() override;
+    void showEnabledBoostManget() override;
+    void showEnabledBoostMoveSpeed() override;
+    void showEnabledBoostJumpHigh() override;
 
     // --- Inspection -----------------------------------------------------------------
     // Pause, left, right, fire, jump.
@@ -91,7 +92,7 @@ public:
 
 protected:
     HUDNode() = default;
-    bool initWithLayer(GameLayer* layer);
+    [[nodiscard]] bool initWithLayer(GameLayer* layer);
     bool createElements();
     void addElements();
     void placeStatusRow();

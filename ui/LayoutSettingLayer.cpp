@@ -269,7 +269,8 @@ void LayoutSettingLayer::onBtnResetTouched(qe::Ref*) {
 
 void LayoutSettingLayer::saveSetting() {
     ControlButtonLayout* layout = ControlButtonLayout::create();
-    for (size_t i = 0; i < buttons.size(); ++i) layout->saveSettingForButton(buttons[i], static_cast<int>(i));
+    // A button that is missing keeps its default place.
+    for (size_t i = 0; i < buttons.size(); ++i) (void)layout->saveSettingForButton(buttons[i], static_cast<int>(i));
     UserData::getInstance()->setControlButtonLayout(layout);
 }
 

@@ -84,9 +84,9 @@ public:
 
 protected:
     LayoutSettingLayer() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // The still picture of the HUD's status row, with sample counts.
-    bool initStatusRowPicture();
+    [[nodiscard]] bool initStatusRowPicture();
     // Removes the editor from its parent.
     void close();
 

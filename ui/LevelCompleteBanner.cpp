@@ -1,6 +1,5 @@
 #include "ui/LevelCompleteBanner.h"
 
-#include "app/GameScene.h"
 #include "app/StageNumbers.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
@@ -19,6 +18,7 @@
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/ModalPopUp.h"
 #include "toolkit/UiMetrics.h"
+#include "ui/LevelScene.h"
 #include "ui/LevelStarResultNode.h"
 #include "ui/MapScene.h"
 #include "ui/ResultBoard.h"
@@ -45,8 +45,6 @@ constexpr float kSideButtonRisePx = 20.f;
 constexpr float kEffectRisePx = 5.f;
 
 float px(float pixels) { return UiMetrics::px(pixels); }
-
-void replaceWithGame() { qe::Director::getInstance()->replaceScene(GameScene::create()); }
 
 } // namespace
 
@@ -171,14 +169,14 @@ void LevelCompleteBanner::onBtnNextTouched(qe::Ref* sender) {
     int stage = level->stage;
     StageNumbers::advance(world, stage);
     level->reset(world, stage);
-    replaceWithGame();
+    LevelScene::open();
 }
 
 void LevelCompleteBanner::onBtnRetryTouched(qe::Ref* sender) {
     MenuHelper::setMenuEnabledForRef(sender, false);
     LevelData* level = LevelData::getInstance();
     level->reset(level->world, level->stage);
-    replaceWithGame();
+    LevelScene::open();
 }
 
 void LevelCompleteBanner::onBtnHomeTouched(qe::Ref* sender) {

@@ -30,7 +30,7 @@ public:
 
     // Reads the level state. Null when a picture or font is missing.
     static LevelCompleteBanner* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Pops in, awards and records the stars and starts their animation.
     void onEnter() override;
 

@@ -14,7 +14,7 @@ class LevelStarResultNode : public qe::Node {
 public:
     // Null when a star picture is missing.
     static LevelStarResultNode* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // Flies the first `stars` stars in and returns when the last one starts,
     // in seconds (1.5 per star). Anything but 1 to 3 animates nothing and gives 0.

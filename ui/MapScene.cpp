@@ -1,6 +1,5 @@
 #include "ui/MapScene.h"
 
-#include "app/GameScene.h"
 #include "app/StageNumbers.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
@@ -15,6 +14,7 @@
 #include "toolkit/MenuHelper.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
+#include "ui/LevelScene.h"
 #include "ui/MapTopUI.h"
 #include "ui/MyScrollView.h"
 #include "ui/StageNode.h"
@@ -211,7 +211,7 @@ void MapScene::onStageTouched(qe::Ref* sender) {
     SoundManager* sound = SoundManager::getInstance();
     sound->playSound(kButtonSound);
     if (sound->isBackgroundMusicPlaying()) sound->stopBackgroundMusic();
-    qe::Director::getInstance()->replaceScene(qe::TransitionFade::create(kFadeToGameSeconds, GameScene::create()));
+    LevelScene::open(kFadeToGameSeconds);
 }
 
 void MapScene::onEnter() {

@@ -30,7 +30,7 @@ public:
     // Leaves the level for the world map: the level's music stops and a new
     // map fades in.
     static void openFromLevel();
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // Builds the scroll view, the stage badges, the world pictures and the background.
     void createBackgrounds();

@@ -80,7 +80,7 @@ public:
 
 protected:
     MapTopUI() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool createElements();
     void layOut();
     void fitGemLabel();

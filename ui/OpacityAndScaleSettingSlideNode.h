@@ -43,7 +43,7 @@ public:
 
 protected:
     OpacityAndScaleSettingSlideNode() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     qe::Slider* createSlider(int tag);
     void layOut();
 

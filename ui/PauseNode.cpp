@@ -1,7 +1,6 @@
 #include "ui/PauseNode.h"
 
 #include "app/GameConstants.h"
-#include "app/GameScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -18,6 +17,7 @@
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 #include "ui/LayoutSettingLayer.h"
+#include "ui/LevelScene.h"
 #include "ui/MapScene.h"
 
 namespace {
@@ -137,7 +137,7 @@ void PauseNode::onBtnReplayTouched(qe::Ref* sender) {
     LevelData* level = LevelData::getInstance();
     const int world = level->world, stage = level->stage;
     level->reset(world, stage);
-    qe::Director::getInstance()->replaceScene(GameScene::create());
+    LevelScene::open();
 }
 
 void PauseNode::onBtnHomeTouched(qe::Ref* sender) {

@@ -57,7 +57,7 @@ public:
 
 protected:
     PauseNode() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool createElements();
     void layOut();
 

@@ -35,7 +35,7 @@ public:
 
 protected:
     StageNode() = default;
-    bool initWithStageId(int stageId);
+    [[nodiscard]] bool initWithStageId(int stageId);
 
 private:
     qe::Sprite* _base = nullptr;     // a child

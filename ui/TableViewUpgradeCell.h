@@ -46,7 +46,7 @@ public:
 
 protected:
     TableViewUpgradeCell() = default;
-    bool initWithData(const UpgradeData& data);
+    [[nodiscard]] bool initWithData(const UpgradeData& data);
     void layOut();
 
     UpgradeDotNode* dots = nullptr;

@@ -35,7 +35,7 @@ public:
 
 protected:
     TutorialPopUp() = default;
-    bool initWithPicture(const std::string& frame);
+    [[nodiscard]] bool initWithPicture(const std::string& frame);
 
     qe::Sprite* picture = nullptr;
     qe::Menu* menu = nullptr;

@@ -28,7 +28,7 @@ public:
 
 protected:
     UpgradeDotNode() = default;
-    bool initWithCount(unsigned int count);
+    [[nodiscard]] bool initWithCount(unsigned int count);
 
     std::vector<qe::Sprite*> dots;  // children
     unsigned int count = 0;

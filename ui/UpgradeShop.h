@@ -48,7 +48,7 @@ public:
 
 protected:
     UpgradeShop() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool createElements();
     void layOut();
     void fitGemLabel();

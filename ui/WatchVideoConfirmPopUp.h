@@ -47,7 +47,7 @@ public:
 
 protected:
     WatchVideoConfirmPopUp() = default;
-    bool initWithGems(int amount);
+    [[nodiscard]] bool initWithGems(int amount);
     void layOut();
 
     qe::Scale9Sprite* board = nullptr;

@@ -3,6 +3,7 @@ set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
   ${_dir}/MyScrollView.cpp
   ${_dir}/StageNode.cpp
+  ${_dir}/LevelScene.cpp
   ${_dir}/MapScene.cpp
   ${_dir}/BeginLevelBanner.cpp
   ${_dir}/BoostItemUINode.cpp

@@ -14,7 +14,7 @@ public:
     static Component* create();
     ~Component() override;
 
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
     // Called by the owner's update while the component is enabled.
     virtual void update(float delta);
     // Called after the component is attached to `owner`.

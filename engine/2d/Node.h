@@ -32,7 +32,7 @@ public:
 
     static Node* create();
     ~Node() override;
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
 
     // --- Hierarchy -------------------------------------------------------
     virtual void addChild(Node* child);

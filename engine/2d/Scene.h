@@ -8,7 +8,7 @@ namespace qe {
 class Scene : public Node {
 public:
     static Scene* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
 protected:
     Scene();
@@ -18,7 +18,7 @@ protected:
 class Layer : public Node {
 public:
     static Layer* create();
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
 protected:
     Layer();
@@ -30,8 +30,8 @@ public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
-    bool initWithColor(const Color4B& color, float width, float height);
-    bool initWithColor(const Color4B& color);
+    [[nodiscard]] bool initWithColor(const Color4B& color, float width, float height);
+    [[nodiscard]] bool initWithColor(const Color4B& color);
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 

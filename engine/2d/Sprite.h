@@ -27,12 +27,12 @@ public:
     // Null when the sprite-frame cache has no frame of that name.
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
-    bool init() override;
-    virtual bool initWithFile(const std::string& filename);
-    virtual bool initWithTexture(Texture2D* texture);
-    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
-    virtual bool initWithSpriteFrame(SpriteFrame* frame);
-    virtual bool initWithSpriteFrameName(const std::string& name);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithFile(const std::string& filename);
+    [[nodiscard]] virtual bool initWithTexture(Texture2D* texture);
+    [[nodiscard]] virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    [[nodiscard]] virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] virtual bool initWithSpriteFrameName(const std::string& name);
 
     // --- Frames ------------------------------------------------------------
     // Shows the frame (texture, rectangle, trim); a null frame changes nothing.

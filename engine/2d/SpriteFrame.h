@@ -22,7 +22,7 @@ public:
                                           const Vec2& offsetInPixels = Vec2::ZERO,
                                           const Size& originalSizeInPixels = Size::ZERO);
     ~SpriteFrame() override;
-    bool initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+    [[nodiscard]] bool initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
                          const Size& originalSizeInPixels);
 
     Texture2D* getTexture() const { return _texture; }

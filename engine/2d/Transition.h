@@ -22,7 +22,7 @@ public:
 
 protected:
     TransitionScene() = default;
-    bool initWithDuration(float seconds, Scene* inScene);
+    [[nodiscard]] bool initWithDuration(float seconds, Scene* inScene);
     // Progress of the transition, 0 to 1.
     virtual void updateTransition(float progress) = 0;
     // Exits the outgoing scene and enters the incoming one.
@@ -48,7 +48,7 @@ public:
 
 protected:
     TransitionFade() = default;
-    bool initWithDuration(float seconds, Scene* scene, const Color3B& color);
+    [[nodiscard]] bool initWithDuration(float seconds, Scene* scene, const Color3B& color);
     void updateTransition(float progress) override;
 
     LayerColor* _overlay = nullptr;  // retained

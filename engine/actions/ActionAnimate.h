@@ -30,7 +30,7 @@ public:
 
 protected:
     Animate() = default;
-    bool initWithAnimation(Animation* animation);
+    [[nodiscard]] bool initWithAnimation(Animation* animation);
 
     Animation* _animation = nullptr;      // retained
     SpriteFrame* _originalFrame = nullptr;  // retained while running

@@ -13,7 +13,7 @@ namespace qe {
 class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float seconds, uint8_t opacity);
-    bool initWithDuration(float seconds, uint8_t opacity);
+    [[nodiscard]] bool initWithDuration(float seconds, uint8_t opacity);
 
     FadeTo* clone() const override;
     void startWithTarget(Node* target) override;
@@ -54,7 +54,7 @@ class TintTo : public ActionInterval {
 public:
     static TintTo* create(float seconds, const Color3B& color);
     static TintTo* create(float seconds, uint8_t red, uint8_t green, uint8_t blue);
-    bool initWithDuration(float seconds, const Color3B& color);
+    [[nodiscard]] bool initWithDuration(float seconds, const Color3B& color);
 
     TintTo* clone() const override;
     void startWithTarget(Node* target) override;
@@ -88,7 +88,7 @@ protected:
 class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float seconds, float fromPercentage, float toPercentage);
-    bool initWithDuration(float seconds, float fromPercentage, float toPercentage);
+    [[nodiscard]] bool initWithDuration(float seconds, float fromPercentage, float toPercentage);
 
     ProgressFromTo* clone() const override;
     ProgressFromTo* reverse() const override;

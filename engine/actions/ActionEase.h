@@ -10,7 +10,7 @@ namespace qe {
 
 class ActionEase : public ActionInterval {
 public:
-    bool initWithAction(ActionInterval* action);
+    [[nodiscard]] bool initWithAction(ActionInterval* action);
 
     ActionInterval* getInnerAction() const { return _inner; }
 

@@ -19,7 +19,7 @@ namespace qe {
 class ActionInterval : public FiniteTimeAction {
 public:
     // Derived actions call it from their own init.
-    bool initWithDuration(float seconds);
+    [[nodiscard]] bool initWithDuration(float seconds);
 
     // Seconds since the start.
     float getElapsed() const { return static_cast<float>(_elapsed); }
@@ -64,7 +64,7 @@ public:
         return createWithVector(std::vector<FiniteTimeAction*>(actions));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
 
     size_t getActionCount() const { return _parts.size(); }
 
@@ -104,7 +104,7 @@ public:
         return createWithVector(std::vector<FiniteTimeAction*>(actions));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] bool initWithVector(const std::vector<FiniteTimeAction*>& actions);
 
     Spawn* clone() const override;
     // Each part reversed, shorter ones delayed so that all end together.
@@ -126,7 +126,7 @@ private:
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    bool initWithAction(FiniteTimeAction* action, unsigned times);
+    [[nodiscard]] bool initWithAction(FiniteTimeAction* action, unsigned times);
 
     FiniteTimeAction* getInnerAction() const { return _inner; }
 
@@ -153,7 +153,7 @@ private:
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
-    bool initWithAction(ActionInterval* action);
+    [[nodiscard]] bool initWithAction(ActionInterval* action);
 
     ActionInterval* getInnerAction() const { return _inner; }
 

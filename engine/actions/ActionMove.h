@@ -32,7 +32,7 @@ struct AddedMotion {
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float seconds, const Vec2& offset);
-    bool initWithDuration(float seconds, const Vec2& offset);
+    [[nodiscard]] bool initWithDuration(float seconds, const Vec2& offset);
 
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
@@ -50,7 +50,7 @@ protected:
 class MoveTo : public ActionInterval {
 public:
     static MoveTo* create(float seconds, const Vec2& position);
-    bool initWithDuration(float seconds, const Vec2& position);
+    [[nodiscard]] bool initWithDuration(float seconds, const Vec2& position);
 
     MoveTo* clone() const override;
     void startWithTarget(Node* target) override;
@@ -67,7 +67,7 @@ protected:
 class JumpBy : public ActionInterval {
 public:
     static JumpBy* create(float seconds, const Vec2& offset, float height, int jumps);
-    bool initWithDuration(float seconds, const Vec2& offset, float height, int jumps);
+    [[nodiscard]] bool initWithDuration(float seconds, const Vec2& offset, float height, int jumps);
 
     JumpBy* clone() const override;
     JumpBy* reverse() const override;
@@ -89,7 +89,7 @@ protected:
 class JumpTo : public JumpBy {
 public:
     static JumpTo* create(float seconds, const Vec2& position, float height, int jumps);
-    bool initWithDuration(float seconds, const Vec2& position, float height, int jumps);
+    [[nodiscard]] bool initWithDuration(float seconds, const Vec2& position, float height, int jumps);
 
     JumpTo* clone() const override;
     JumpTo* reverse() const override { return nullptr; }
@@ -114,7 +114,7 @@ struct BezierConfig {
 class BezierBy : public ActionInterval {
 public:
     static BezierBy* create(float seconds, const BezierConfig& config);
-    bool initWithDuration(float seconds, const BezierConfig& config);
+    [[nodiscard]] bool initWithDuration(float seconds, const BezierConfig& config);
 
     BezierBy* clone() const override;
     BezierBy* reverse() const override;
@@ -135,7 +135,7 @@ protected:
 class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float seconds, const BezierConfig& config);
-    bool initWithDuration(float seconds, const BezierConfig& config);
+    [[nodiscard]] bool initWithDuration(float seconds, const BezierConfig& config);
 
     BezierTo* clone() const override;
     BezierTo* reverse() const override { return nullptr; }

@@ -10,7 +10,7 @@ class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float seconds, float scale);
     static ScaleTo* create(float seconds, float scaleX, float scaleY);
-    bool initWithDuration(float seconds, float scaleX, float scaleY);
+    [[nodiscard]] bool initWithDuration(float seconds, float scaleX, float scaleY);
 
     ScaleTo* clone() const override;
     void startWithTarget(Node* target) override;
@@ -44,7 +44,7 @@ protected:
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float seconds, float degrees);
-    bool initWithDuration(float seconds, float degrees);
+    [[nodiscard]] bool initWithDuration(float seconds, float degrees);
 
     RotateTo* clone() const override;
     void startWithTarget(Node* target) override;

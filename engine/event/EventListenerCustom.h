@@ -25,7 +25,7 @@ public:
 protected:
     EventListenerCustom() : EventListener(Type::CUSTOM) {}
     // For listeners of a named event of their own (subclasses).
-    bool init(const std::string& eventName, const Callback& callback);
+    [[nodiscard]] bool init(const std::string& eventName, const Callback& callback);
 
 private:
     std::string _eventName;

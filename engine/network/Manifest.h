@@ -25,9 +25,9 @@ struct Manifest {
 
     // False with a reason when the text is not such a manifest. Names are
     // kept as written; safeAssetPath decides whether one may be written.
-    static bool parse(const std::string& json, Manifest& out, std::string& error);
+    [[nodiscard]] static bool parse(const std::string& json, Manifest& out, std::string& error);
     // parse() on a file's text; false when it cannot be read.
-    static bool load(const std::string& path, Manifest& out, std::string& raw, std::string& error);
+    [[nodiscard]] static bool load(const std::string& path, Manifest& out, std::string& raw, std::string& error);
 };
 
 // How much one update may hold; a remote manifest beyond any of them is

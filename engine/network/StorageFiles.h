@@ -50,7 +50,7 @@ public:
     // False with a reason when a folder on the way is a link or not a
     // folder, or the temporary cannot be made.
     bool open(int root, const std::string& relative, std::string& error);
-    bool write(const char* data, size_t size);
+    [[nodiscard]] bool write(const char* data, size_t size);
     bool commit(std::string& error);
 
 private:
@@ -68,10 +68,10 @@ enum class StorageRead {
 };
 
 // Feeds the bytes of the regular file `relative` below `root` to `sink`.
-StorageRead readStorageFile(int root, const std::string& relative, const std::function<bool(const char*, size_t)>& sink);
+[[nodiscard]] StorageRead readStorageFile(int root, const std::string& relative, const std::function<bool(const char*, size_t)>& sink);
 
 // Writes a whole file with StorageFileWriter.
-bool writeStorageFile(int root, const std::string& relative, const std::string& data, std::string& error);
+[[nodiscard]] bool writeStorageFile(int root, const std::string& relative, const std::string& data, std::string& error);
 
 // Flushes a folder's entries (new names, renames) to disk.
 bool syncFolder(int fd);

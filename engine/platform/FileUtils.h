@@ -24,7 +24,7 @@ public:
     // Creates or truncates the file for writing; returns a descriptor or -1.
     virtual int open(const std::string& path);
     // Writes all `size` bytes.
-    virtual bool write(int fd, const void* bytes, size_t size);
+    [[nodiscard]] virtual bool write(int fd, const void* bytes, size_t size);
     // Forces the written bytes to the storage device (fsync).
     virtual bool flush(int fd);
     virtual bool close(int fd);
@@ -81,9 +81,9 @@ public:
     // over the old file: on any failure the old file is left as it was and
     // the temporary file is removed. A failure of the final directory sync is
     // reported (false) although the new file is then already in place.
-    bool writeDataToFile(const Data& data, const std::string& fullPath);
-    bool writeDataToFile(const void* bytes, size_t size, const std::string& fullPath);
-    bool writeStringToFile(const std::string& text, const std::string& fullPath);
+    [[nodiscard]] bool writeDataToFile(const Data& data, const std::string& fullPath);
+    [[nodiscard]] bool writeDataToFile(const void* bytes, size_t size, const std::string& fullPath);
+    [[nodiscard]] bool writeStringToFile(const std::string& text, const std::string& fullPath);
     // Null restores the real POSIX writer.
     void setFileWriter(std::shared_ptr<FileWriter> writer);
 
@@ -109,7 +109,7 @@ private:
     void rebuildSearchDirectories();
     std::string directoryFor(const std::string& entry) const;
     std::string resolveDirectory(const std::string& name) const;
-    bool readWholeFile(const std::string& name, std::vector<unsigned char>& out) const;
+    [[nodiscard]] bool readWholeFile(const std::string& name, std::vector<unsigned char>& out) const;
     std::shared_ptr<FileWriter> currentWriter() const;
 
     mutable std::mutex _mutex;

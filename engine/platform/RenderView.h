@@ -64,7 +64,7 @@ public:
 
     void present();
     // The last drawn frame as tightly packed RGBA rows, top row first.
-    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    [[nodiscard]] bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
 private:
     RenderView() = default;

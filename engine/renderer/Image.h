@@ -24,9 +24,9 @@ public:
 
     // Decodes PNG bytes; false (and the reason through logDebug) when they are
     // not a complete, valid PNG. `name` only labels the log message.
-    bool initWithImageData(const uint8_t* data, size_t size, const std::string& name = "<memory>");
+    [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size, const std::string& name = "<memory>");
     // Takes `width * height * 4` RGBA bytes.
-    bool initWithRawData(std::vector<uint8_t> rgba, int width, int height);
+    [[nodiscard]] bool initWithRawData(std::vector<uint8_t> rgba, int width, int height);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
@@ -36,7 +36,7 @@ public:
     const uint8_t* pixelAt(int x, int y) const { return &_data[(static_cast<size_t>(y) * _width + x) * 4]; }
 
     // Writes the picture as an RGBA PNG file; false when the file cannot be written.
-    bool saveToPNG(const std::string& path) const;
+    [[nodiscard]] bool saveToPNG(const std::string& path) const;
 
 private:
     std::vector<uint8_t> _data;

@@ -17,14 +17,14 @@ public:
     static constexpr int MAX_DEPTH = 64;
 
     // False (reason in getError()) on malformed XML, a bad element or a binary list.
-    bool parse(const char* data, size_t size);
+    [[nodiscard]] bool parse(const char* data, size_t size);
     const Value& getRoot() const { return _root; }
     Value& getRoot() { return _root; }
     const std::string& getError() const { return _error; }
 
     // The root dictionary of a property list, or false when the list is bad or
     // its root is not a dictionary; `name` labels the debug log message.
-    static bool readDictionary(const char* data, size_t size, const std::string& name, ValueMap& out);
+    [[nodiscard]] static bool readDictionary(const char* data, size_t size, const std::string& name, ValueMap& out);
 
 private:
     Value _root;

@@ -10,6 +10,6 @@
 namespace qe {
 
 // The whole file; false (reason through logDebug) when it cannot be read.
-bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes);
+[[nodiscard]] bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes);
 
 } // namespace qe

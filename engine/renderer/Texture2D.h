@@ -25,8 +25,8 @@ public:
 
     Texture2D() = default;
     ~Texture2D() override;
-    bool initWithImage(const Image* image);
-    bool initWithData(std::vector<uint8_t> rgba, int pixelsWide, int pixelsHigh);
+    [[nodiscard]] bool initWithImage(const Image* image);
+    [[nodiscard]] bool initWithData(std::vector<uint8_t> rgba, int pixelsWide, int pixelsHigh);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }

@@ -41,7 +41,7 @@ public:
     // (reported through logDebug).
     static TMXLayer* create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     ~TMXLayer() override;
-    virtual bool initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    [[nodiscard]] virtual bool initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     // Builds the cached quads of every cell now rather than before the first draw.
     void setupTiles();
 

@@ -84,7 +84,7 @@ public:
 private:
     friend class TMXReader;
     TMXMapInfo() = default;
-    static TMXMapInfo* read(const char* xml, size_t length, const std::string& fileName,
+    [[nodiscard]] static TMXMapInfo* read(const char* xml, size_t length, const std::string& fileName,
                             const std::string& resourcePath);
 
     std::string _fileName;

@@ -20,7 +20,7 @@ public:
     TMXReader(TMXMapInfo& map, TMXTilesetInfo& tileset, std::string folder);
 
     // False when the document is malformed or refused; see getError().
-    bool read(const char* xml, size_t length);
+    [[nodiscard]] bool read(const char* xml, size_t length);
     const std::string& getError() const { return _error; }
 
     void startElement(const char* name, const char** attributes) override;

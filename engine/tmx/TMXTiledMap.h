@@ -38,8 +38,8 @@ public:
     static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourcePath);
     ~TMXTiledMap() override;
 
-    virtual bool initWithTMXFile(const std::string& tmxFile);
-    virtual bool initWithXML(const std::string& xml, const std::string& resourcePath);
+    [[nodiscard]] virtual bool initWithTMXFile(const std::string& tmxFile);
+    [[nodiscard]] virtual bool initWithXML(const std::string& xml, const std::string& resourcePath);
 
     // --- What was built ------------------------------------------------------
     // The first layer child of that name, or null.
@@ -72,7 +72,7 @@ protected:
     // before the layers.
     virtual void buildObjectGroups(TMXMapInfo* mapInfo);
     // The layer node of one visible layer description, or null to skip it.
-    virtual TMXLayer* parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    [[nodiscard]] virtual TMXLayer* parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     // The atlas tile-set a layer is drawn from; null for a layer of only
     // empty cells or image-collection tiles.
     virtual TMXTilesetInfo* tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);

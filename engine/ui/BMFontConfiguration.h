@@ -50,8 +50,8 @@ public:
 
 private:
     BMFontConfiguration() = default;
-    bool parse(const std::string& text);
-    bool parseLine(const std::string& line, int lineNumber, bool& haveCommon, bool& havePage);
+    [[nodiscard]] bool parse(const std::string& text);
+    [[nodiscard]] bool parseLine(const std::string& line, int lineNumber, bool& haveCommon, bool& havePage);
 
     std::string _fntFile;
     std::string _face;

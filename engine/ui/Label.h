@@ -35,8 +35,8 @@ public:
                                    TextHAlignment hAlignment = TextHAlignment::LEFT, float maxLineWidth = 0.f,
                                    const Vec2& imageOffset = Vec2::ZERO);
 
-    bool init() override;
-    virtual bool initWithBMFont(const std::string& bmfontFilePath, const std::string& text,
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithBMFont(const std::string& bmfontFilePath, const std::string& text,
                                 TextHAlignment hAlignment, float maxLineWidth, const Vec2& imageOffset);
 
     // --- Font --------------------------------------------------------------

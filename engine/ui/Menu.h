@@ -30,8 +30,8 @@ public:
     }
     static Menu* createWithItem(MenuItem* item);
     static Menu* createWithArray(const Vector<MenuItem*>& items);
-    bool init() override;
-    bool initWithArray(const Vector<MenuItem*>& items);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool initWithArray(const Vector<MenuItem*>& items);
 
     // A disabled menu takes no new fingers, and a finger already on an item
     // no longer activates it. Handlers disable their menu so that a second

@@ -23,8 +23,8 @@ public:
 
     static MenuItem* create();
     static MenuItem* create(const Callback& callback);
-    bool init() override;
-    bool initWithCallback(const Callback& callback);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool initWithCallback(const Callback& callback);
 
     // Receives the item itself as the sender.
     void setCallback(const Callback& callback) { _callback = callback; }
@@ -66,7 +66,7 @@ public:
     static constexpr int kZoomActionTag = 0x5A4F4F4D;
 
     static MenuItemLabel* create(Node* label, const Callback& callback = nullptr);
-    bool initWithLabel(Node* label, const Callback& callback);
+    [[nodiscard]] bool initWithLabel(Node* label, const Callback& callback);
 
     // The item takes the node's content size.
     void setLabel(Node* label);
@@ -92,7 +92,7 @@ public:
     static MenuItemSprite* create(Node* normal, Node* selected, const Callback& callback = nullptr);
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const Callback& callback = nullptr);
     // Null when there is no normal image.
-    bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& callback);
+    [[nodiscard]] bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& callback);
 
     // Each image becomes a child placed at the item's origin (anchor bottom-left).
     void setNormalImage(Node* image);
@@ -126,7 +126,7 @@ public:
                                  const Callback& callback = nullptr);
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  const std::string& disabledFile, const Callback& callback = nullptr);
-    bool initWithFiles(const std::string& normalFile, const std::string& selectedFile,
+    [[nodiscard]] bool initWithFiles(const std::string& normalFile, const std::string& selectedFile,
                        const std::string& disabledFile, const Callback& callback);
 
 protected:
@@ -145,7 +145,7 @@ public:
     }
     static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
     static MenuItemToggle* create(MenuItem* item = nullptr);
-    bool initWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
+    [[nodiscard]] bool initWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
 
     void addSubItem(MenuItem* item);
     const Vector<MenuItem*>& getSubItems() const { return _subItems; }

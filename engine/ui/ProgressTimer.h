@@ -22,7 +22,7 @@ public:
 
     // Radial, at 0 percent, midpoint in the middle. Null without a sprite.
     static ProgressTimer* create(Sprite* sprite);
-    bool initWithSprite(Sprite* sprite);
+    [[nodiscard]] bool initWithSprite(Sprite* sprite);
     ~ProgressTimer() override;
 
     void setSprite(Sprite* sprite);

@@ -53,7 +53,7 @@ public:
 
 protected:
     Scale9Sprite() = default;
-    bool initWithCapInsets(bool frameOk, const Rect& capInsets);
+    [[nodiscard]] bool initWithCapInsets(bool frameOk, const Rect& capInsets);
 
 private:
     struct Insets {

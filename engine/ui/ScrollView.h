@@ -49,8 +49,8 @@ public:
     static ScrollView* create();
     // A null container gets an empty one.
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
-    bool init() override;
-    bool initWithViewSize(const Size& viewSize, Node* container);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool initWithViewSize(const Size& viewSize, Node* container);
 
     // --- Setup ---------------------------------------------------------------
     // Replaces the container (anchored at its bottom-left).

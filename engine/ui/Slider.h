@@ -38,13 +38,13 @@ public:
     static Slider* create(const std::string& barFrame, const std::string& ballFrame,
                           const std::string& progressFrame = "", const std::string& pressedBallFrame = "",
                           const std::string& disabledBallFrame = "");
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // --- Pieces (sprite-frame names; false when the frame is missing) ----------
-    bool loadBarTexture(const std::string& frameName);
-    bool loadProgressBarTexture(const std::string& frameName);
+    [[nodiscard]] bool loadBarTexture(const std::string& frameName);
+    [[nodiscard]] bool loadProgressBarTexture(const std::string& frameName);
     // The pressed and disabled balls fall back to the normal one when empty.
-    bool loadSlidBallTextures(const std::string& normal, const std::string& pressed = "",
+    [[nodiscard]] bool loadSlidBallTextures(const std::string& normal, const std::string& pressed = "",
                               const std::string& disabled = "");
     // For tinting or replacing pictures; null until loaded.
     Sprite* getBar() const { return _bar; }
@@ -79,7 +79,7 @@ public:
 protected:
     Slider() = default;
 
-    bool loadPiece(Sprite*& slot, const std::string& frameName, Node* parent, int zOrder);
+    [[nodiscard]] bool loadPiece(Sprite*& slot, const std::string& frameName, Node* parent, int zOrder);
     // Lays the pieces out along the bar for the current value.
     void layout();
     void updateBallVisibility();

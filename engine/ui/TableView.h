@@ -71,7 +71,7 @@ public:
 
     // A vertical table; call reloadData() once the data source is ready.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
-    bool initWithViewSize(const Size& viewSize, TableViewDataSource* dataSource);
+    [[nodiscard]] bool initWithViewSize(const Size& viewSize, TableViewDataSource* dataSource);
 
     void setDataSource(TableViewDataSource* source) { _dataSource = source; }
     TableViewDataSource* getDataSource() const { return _dataSource; }

@@ -25,10 +25,10 @@ public:
     void setDelegator(SAXDelegator* delegator) { _delegator = delegator; }
 
     // False for a malformed or empty document; events already delivered stay delivered.
-    bool parse(const char* xml, size_t length);
-    bool parse(const std::string& xml) { return parse(xml.data(), xml.size()); }
+    [[nodiscard]] bool parse(const char* xml, size_t length);
+    [[nodiscard]] bool parse(const std::string& xml) { return parse(xml.data(), xml.size()); }
     // Reads through FileUtils::getDataFromFile, so masked files arrive unmasked.
-    bool parseFile(const std::string& name);
+    [[nodiscard]] bool parseFile(const std::string& name);
 
     // Why the last parse failed ("" after a success), e.g. "line 3: mismatched tag".
     const std::string& getError() const { return _error; }

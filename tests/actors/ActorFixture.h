@@ -112,7 +112,7 @@ protected:
     void addFrame(const std::string& name, int w, int h) {
         if (!_texture) {
             _texture = new qe::Texture2D();
-            _texture->initWithData(std::vector<uint8_t>(size_t(256 * 256 * 4), 255), 256, 256);
+            EXPECT_TRUE(_texture->initWithData(std::vector<uint8_t>(size_t(256 * 256 * 4), 255), 256, 256));
             _textureRef = _texture;
             _texture->release();
         }

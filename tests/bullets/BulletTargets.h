@@ -7,6 +7,8 @@
 #include "actors/StaticEnemy.h"
 #include "engine/base/Ref.h"
 
+#include <gtest/gtest.h>
+
 namespace bullettest {
 
 // A walking enemy whose collision box is the `side` x `side` square at (x, y).
@@ -14,7 +16,7 @@ class TargetEnemy : public Enemy {
 public:
     static qe::RefPtr<TargetEnemy> at(float x, float y, float side, int rows, int cols) {
         auto* enemy = new TargetEnemy(x, y, side, rows, cols);
-        enemy->qe::Sprite::init();
+        EXPECT_TRUE(enemy->qe::Sprite::init());
         enemy->syncPosition();
         enemy->autorelease();
         return enemy;
@@ -30,7 +32,7 @@ class TargetHazard : public StaticEnemy {
 public:
     static qe::RefPtr<TargetHazard> at(float x, float y, float side, bool bulletProof) {
         auto* hazard = new TargetHazard(x, y);
-        hazard->qe::Sprite::init();
+        EXPECT_TRUE(hazard->qe::Sprite::init());
         hazard->size = qe::Size(side, side);
         hazard->bulletProof = bulletProof;
         hazard->autorelease();

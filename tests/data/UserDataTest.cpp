@@ -322,7 +322,7 @@ public:
     }
     bool write(int fd, const void* bytes, size_t size) override {
         if (failing(Step::Write)) {
-            FileWriter::write(fd, bytes, size / 2);  // a torn write
+            (void)FileWriter::write(fd, bytes, size / 2);  // a torn write: half lands, then it fails
             return false;
         }
         return FileWriter::write(fd, bytes, size);

@@ -14,7 +14,7 @@ namespace {
 
 Vector<SpriteFrame*> threeFrames() {
     Image image;
-    image.initWithRawData(std::vector<uint8_t>(12 * 4 * 4, 255), 12, 4);
+    EXPECT_TRUE(image.initWithRawData(std::vector<uint8_t>(12 * 4 * 4, 255), 12, 4));
     Texture2D* texture = Texture2D::createWithImage(&image);
     Vector<SpriteFrame*> frames;
     for (int i = 0; i < 3; ++i) frames.pushBack(SpriteFrame::createWithTexture(texture, Rect(i * 4.f, 0, 4, 4)));

@@ -157,7 +157,7 @@ public:
     int open(const std::string& path) override { return _step == Step::Open ? -1 : FileWriter::open(path); }
     bool write(int fd, const void* bytes, size_t size) override {
         if (_step != Step::Write) return FileWriter::write(fd, bytes, size);
-        FileWriter::write(fd, bytes, size / 2);
+        (void)FileWriter::write(fd, bytes, size / 2);  // half the bytes land, then the write fails
         return false;
     }
     bool flush(int fd) override { return _step != Step::Flush && FileWriter::flush(fd); }

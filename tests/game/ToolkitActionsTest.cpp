@@ -47,7 +47,7 @@ TEST_F(EngineTest, StepActionForNodeFinishesTheTaggedAction) {
 
 TEST_F(EngineTest, AnimateCreatorCollectsNumberedFramesUpOrDownSkippingMissingOnes) {
     Image image;
-    image.initWithRawData(std::vector<uint8_t>(8 * 2 * 4, 255), 8, 2);
+    ASSERT_TRUE(image.initWithRawData(std::vector<uint8_t>(8 * 2 * 4, 255), 8, 2));
     Texture2D* texture = Texture2D::createWithImage(&image);
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i : {1, 2, 4})

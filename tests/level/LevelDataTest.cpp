@@ -19,8 +19,6 @@ namespace {
 
 using Heard = std::vector<std::pair<std::string, int>>;
 
-bool g_levelDataUsed = false;
-
 class FirstUse : public SaveTest {
 protected:
     void SetUp() override {
@@ -45,16 +43,20 @@ protected:
             });
         }
         level = LevelData::getInstance();
-        g_levelDataUsed = true;
         level->reset(2, 5);
     }
     LevelData* level = nullptr;
     Heard heard;
 };
 
-// ctest runs every case in its own process, so there this is the first use.
+// First use in this process or not: an instance not yet initialised starts
+// at world 1, stage 1, whatever an earlier case left in it.
 TEST_F(FirstUse, IsWorldOneStageOneWithTheUpgradeLevelsCounts) {
-    if (g_levelDataUsed) GTEST_SKIP() << "LevelData was used earlier in this process";
+    LevelData* used = LevelData::getInstance();
+    used->reset(4, 9);
+    used->lives = 0;
+    used->bullets = 0;
+    used->initialised = false;
     UserData::getInstance()->upgradeLifeLevel();
     LevelData* level = LevelData::getInstance();
     EXPECT_FALSE(level->init()) << "initialised once";

@@ -5,6 +5,7 @@
 // played headless through the real game layer.
 
 #include "actors/Player.h"
+#include "app/GameScene.h"
 #include "app/SplashScene.h"
 #include "data/FilePasswordManager.h"
 #include "engine/2d/Director.h"
@@ -18,6 +19,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/GameSearchPaths.h"
 #include "toolkit/GameRandom.h"
+#include "ui/LevelScene.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,7 @@ protected:
         files->setWritablePath(data);
         FilePasswordManager::installReadHook();
         TiledLayer::setSoundEffectPlayer(nullptr);
+        LevelScene::setMaker([] { return GameScene::create(); });  // as start-up names it
         SplashScene* splash = SplashScene::create(nullptr);
         splash->doCustomPreloader();
         splash->cacheSpriteFrames();

@@ -69,7 +69,14 @@ protected:
         app->initGLContextAttrs();
         SplashScene::setFirstLevel(firstLevel);
         GameLayer::setMapFileOverride(kLevels + level);
-        return runHeadlessReport(options, [&app] { return app->applicationDidFinishLaunching(); }, &replay, observer);
+        auto launch = [&app] {
+            const bool launched = app->applicationDidFinishLaunching();
+            // The save tree outlives a case when the program runs several:
+            // read this case's folder, once the search paths are the game's.
+            UserData::reloadForTesting();
+            return launched;
+        };
+        return runHeadlessReport(options, launch, &replay, observer);
     }
 };
 

@@ -19,7 +19,7 @@ namespace qbtest {
 // registered under `name`.
 inline void addSolidFrame(const std::string& name, int width, int height) {
     auto* texture = new qe::Texture2D();
-    texture->initWithData(std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255), width, height);
+    EXPECT_TRUE(texture->initWithData(std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255), width, height));
     qe::SpriteFrame* frame = qe::SpriteFrame::createWithTexture(
         texture, qe::Rect(0.f, 0.f, static_cast<float>(width), static_cast<float>(height)));
     texture->release();

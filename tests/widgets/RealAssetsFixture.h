@@ -5,6 +5,7 @@
 // fresh writable directory of its own per test for the save files.
 
 #include "app/GameConfigure.h"
+#include "app/GameScene.h"
 #include "app/SplashScene.h"
 #include "app/TitleScene.h"
 #include "data/FilePasswordManager.h"
@@ -18,6 +19,7 @@
 #include "tests/support/GameSearchPaths.h"
 #include "engine/ui/MenuItem.h"
 #include "tests/ui/WidgetTestSupport.h"
+#include "ui/LevelScene.h"
 
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,7 @@ protected:
         qe::FileUtils::getInstance()->setWritablePath(outputDir.string());
 
         FilePasswordManager::installReadHook();
+        LevelScene::setMaker([] { return GameScene::create(); });  // as start-up names it
         const std::string password = GameConfigure::getInstance()->getEncryptDataPassword();
         for (const char* masked : {"images/images.png", "images/select_world_1.png", UserData::kSecondFileName})
             FilePasswordManager::getInstance()->setPasswordForFile(masked, password.c_str());

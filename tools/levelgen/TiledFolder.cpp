@@ -93,8 +93,11 @@ bool cutFrame(const Sheet& sheet, const std::string& name, const std::string& ou
     for (int row = 0; row < h; ++row)
         std::copy_n(sheet.texture.pixelAt(x, y + row), size_t(w) * 4, &rgba[size_t(row) * w * 4]);
     qe::Image picture;
-    picture.initWithRawData(std::move(rgba), w, h);
     const std::string path = out + "/" + name;
+    if (!picture.initWithRawData(std::move(rgba), w, h)) {
+        error = "cannot make the picture " + path;
+        return false;
+    }
     fs::create_directories(fs::path(path).parent_path());
     if (!picture.saveToPNG(path)) {
         error = "cannot write " + path;

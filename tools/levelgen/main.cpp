@@ -211,7 +211,10 @@ int fold(const Options& o) {
             p[3] = 255;
         }
     qe::Image out;
-    out.initWithRawData(std::move(rgba), w, h);
+    if (!out.initWithRawData(std::move(rgba), w, h)) {
+        std::fprintf(stderr, "levelgen: nothing to fold into %s\n", o.foldOut.c_str());
+        return 1;
+    }
     return out.saveToPNG(o.foldOut) ? 0 : 1;
 }
 
