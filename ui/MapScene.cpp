@@ -71,14 +71,12 @@ bool MapScene::init() {
     for (const char* sheet : kSheets) qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     createBackgrounds();
     schedule([](float) {}, kTickKey);
-    // The banner ad is hidden here when visible, once the ad bridge exists.
+    Native::ApplovinAds::getInstance()->hideBannerIfVisible();
     schedule([this](float delta) { checkShowBanner(delta); }, kBannerCheckSeconds, kBannerKey);
     return true;
 }
 
-void MapScene::checkShowBanner(float) {
-    // The ad bridge hides its banner here whenever it is visible: the banner never shows on the map.
-}
+void MapScene::checkShowBanner(float) { Native::ApplovinAds::getInstance()->hideBannerIfVisible(); }
 
 void MapScene::createBackgrounds() {
     qe::Director* director = qe::Director::getInstance();
