@@ -11,6 +11,7 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
+#include "engine/event/EventPayload.h"
 #include "engine/ui/Label.h"
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
@@ -54,10 +55,10 @@ protected:
             listeners.push_back(qe::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
                 name, [this](qe::EventCustom* event) {
                     std::string line = event->getEventName();
-                    if (auto* payload = static_cast<const qe::Value*>(event->getUserData())) {
+                    if (const qe::ValueMap* payload = qe::payloadMap(event)) {
                         for (const char* key : {"isCompleted", "isReady", "errorCode", "amount", "comsumeResult"}) {
-                            auto it = payload->asValueMap().find(key);
-                            if (it != payload->asValueMap().end()) line += std::string(" ") + key + "=" + it->second.asString();
+                            auto it = payload->find(key);
+                            if (it != payload->end()) line += std::string(" ") + key + "=" + it->second.asString();
                         }
                     }
                     events.push_back(line);
