@@ -82,7 +82,8 @@ protected:
     }
 
     MapTopUI* startUpToBar() {
-        auto* map = dynamic_cast<MapScene*>(startUp());
+        startUp();
+        auto* map = dynamic_cast<MapScene*>(playFromTitle());
         return map ? dynamic_cast<MapTopUI*>(map->getChildByName(NODE_SELECT_WORLD_TOP_UI)) : nullptr;
     }
 
