@@ -12,9 +12,12 @@
 #include "engine/2d/Transition.h"
 #include "engine/platform/Device.h"
 #include "level/LevelData.h"
+#include "platform/Native.h"
 #include "toolkit/SoundManager.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,12 @@ const char* const kMaskedSheets[] = {
     "tmx/world2/decoration2.png", "tmx/world3/tileset.png",     "tmx/world3/decoration3.png",
     "tmx/world4/tileset.png",     "tmx/world4/decoration4.png", "tmx/world5/tileset.png",
     "tmx/world5/decoration5.png",
+};
+
+const char* const kProductIds[] = {
+    "com.kelvanto.quimbarra.free.product1", "com.kelvanto.quimbarra.free.product2",
+    "com.kelvanto.quimbarra.free.product3", "com.kelvanto.quimbarra.free.product4",
+    "com.kelvanto.quimbarra.free.product5", "com.kelvanto.quimbarra.free.product6",
 };
 
 } // namespace
@@ -85,11 +94,16 @@ void SplashScene::startInit(float) {
     // sounds, the sheets and the save files.
     qe::Device::setKeepScreenOn(true);
     // Analytics counters (GameEventLogs::init) join here with the analytics helper.
-    // The advertising bridge is configured here with the three ad unit ids when the bridge lands.
+    GameConfigure* config = GameConfigure::getInstance();
+    Native::ApplovinAds::getInstance()->configure(config->getApplovinBannerAdID(), config->getApplovinInterstitialAdID(),
+                                                  config->getApplovinRewardedVideoAdID(), false, false);
     // The rate prompt's limit (GameConfigure::getRateCountLimit()) goes to the rating helper when it lands.
-    // The six product ids go to the purchase bridge when it lands.
+    std::vector<std::string>& products = Native::IAPHelper::getInstance()->productIds;
+    for (const char* product : kProductIds) products.emplace_back(product);
     // The analytics platform gets GameConfigure::buildVersion and its keys when it lands.
-    // The native start-up calls and device parameters join here with the bridge.
+    Native::doInitNativeOnGameStart();
+    Native::Device::getInstance();
+    Native::Device::getAllparams();
     doCustomPreloader();
     // The first-opening report (AdvertisingServices::process) joins here.
     // The content-update helper's init joins here.

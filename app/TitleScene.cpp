@@ -146,7 +146,9 @@ void TitleScene::layOut() {
 
 void TitleScene::onEnter() {
     Scene::onEnter();
-    // The banner ad follows the remote advertising switch (AdsRemoteConfig) here when that service lands.
+    // The remote ads switch (AdsRemoteConfig) joins here with the analytics
+    // helper; without it advertising stays disabled.
+    Native::ApplovinAds::getInstance()->showBannerWhen(false);
     checkSoundAndMusic();
     flyInButtons();
 }

@@ -181,6 +181,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.assetsDir)) break;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--ads") {
+            if (!value(v)) break;
+            if (v == "none") o.ads = AdsMode::NONE;
+            else if (v == "test") o.ads = AdsMode::TEST;
+            else if (v == "fail") o.ads = AdsMode::FAIL;
+            else {
+                result.error = "--ads wants none, test or fail, not '" + v + "'";
+                break;
+            }
+        } else if (a == "--billing") {
+            if (!value(v)) break;
+            if (v == "none") o.billing = BillingMode::NONE;
+            else if (v == "sandbox") o.billing = BillingMode::SANDBOX;
+            else if (v == "fail") o.billing = BillingMode::FAIL;
+            else {
+                result.error = "--billing wants none, sandbox or fail, not '" + v + "'";
+                break;
+            }
         } else {
             result.error = "unknown option '" + a + "'";
             break;
@@ -218,6 +236,10 @@ std::string usage(const std::string& program) {
            "                      the first level attempt on exit; the mouse is off in that attempt\n"
            "  --assets DIR        resource directory (default: the build's assets)\n"
            "  --data-dir DIR      where saved progress is kept\n"
+           "  --ads MODE          none (default: no ad ever loads), test (\"Test ad\" cards and banner),\n"
+           "                      fail (every ad load fails)\n"
+           "  --billing MODE      none (default: nothing to buy), sandbox (test purchases, no money\n"
+           "                      charged), fail (every purchase fails)\n"
            "  --help              this text\n"
            "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause (and continue on the\n"
            "pause panel), Enter closes the tutorial picture; game controllers too. In menus and pop-ups:\n"

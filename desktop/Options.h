@@ -25,6 +25,10 @@ struct KeyAt {
     std::string name;
 };
 
+// What stands in for the phone's ad network and billing service (desktop/DesktopServices.h).
+enum class AdsMode { NONE, TEST, FAIL };
+enum class BillingMode { NONE, SANDBOX, FAIL };
+
 struct Options {
     int width = 960;
     int height = 640;
@@ -62,6 +66,8 @@ struct Options {
     bool levelGiven = false;
     // A map file played instead of the level's own ("" for none).
     std::string map;
+    AdsMode ads = AdsMode::NONE;
+    BillingMode billing = BillingMode::NONE;
     // The engine's own demo scene instead of the game.
     bool demo = false;
     bool showHelp = false;

@@ -1,6 +1,7 @@
 // The desktop program: the game in a window, or headless for scripted runs.
 #include "desktop/DemoScene.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopServices.h"
 #include "desktop/LevelRun.h"
 #include "desktop/Options.h"
 #include "desktop/Replay.h"
@@ -108,10 +109,15 @@ int run(int argc, char** argv, desktop::ScratchFolder& scratch) {
     desktop::prepareGame(assets, options.dataDir, options.headless);
     if (options.demo) return runDemo(options);
 
+    desktop::DesktopServices services(options.ads, options.billing);
+    Native::setServices(&services);
+
     desktop::GameStart game(options.level, options.map);
     const desktop::Replay* played = options.replay.empty() ? nullptr : &replay;
-    return options.headless ? desktop::runHeadless(options, game.launcher(), played)
-                            : desktop::runWindowed(options, game.launcher(), played);
+    const int code = options.headless ? desktop::runHeadless(options, game.launcher(), played)
+                                      : desktop::runWindowed(options, game.launcher(), played);
+    Native::setServices(nullptr);
+    return code;
 }
 
 } // namespace

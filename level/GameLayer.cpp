@@ -37,6 +37,7 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
+#include "platform/Native.h"
 #include "toolkit/ModalPopUp.h"
 #include "ui/BeginLevelBanner.h"
 #include "ui/GameOverNode.h"
@@ -778,6 +779,5 @@ void GameLayer::onEventCustomFired(qe::EventCustom* event) {
 
 void GameLayer::checkBannerShow(float) {
     if (hud && hud->pauseOpen) return;
-    // The advertising banner is hidden here while it shows
-    // (Native::ApplovinAds::isBannerVisible / setBannerVisible).
+    Native::ApplovinAds::getInstance()->hideBannerIfVisible();
 }

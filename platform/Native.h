@@ -1,44 +1,36 @@
 #pragma once
-// The game's door to the platform's services (ads, rating, the network
-// state). Only the calls the title, the world map's top bar and the
-// control-layout editor make are declared here. This build answers them as
-// a desktop with no services behind it would: no video is ever ready, no
-// banner is ever shown, nothing opens a store.
+// The game's only door to the platform's services (ads, billing, analytics,
+// rating, store pages, device queries). The calls go to the services in use
+// (NativeServices.h): the Java side on a phone, stand-ins on the desktop.
+// Their answers come back later as custom events on the main thread
+// (NativeCallbacks.h).
+
+#include "platform/NativeAdsStates.h"
+#include "platform/NativeApplovinAds.h"
+#include "platform/NativeDevice.h"
+#include "platform/NativeFirebaseAnalytics.h"
+#include "platform/NativeIAPHelper.h"
+#include "platform/NativeLeaderboard.h"
+#include "platform/NativePurchase.h"
+#include "platform/NativeSkuDetails.h"
+
+#include <string>
 
 namespace Native {
 
-// Rewarded videos and the banner. Main thread only.
-class ApplovinAds {
-public:
-    static ApplovinAds* getInstance();
-
-    // Asks for a rewarded video unless one is ready.
-    void loadRewardedVideoAd();
-    // Shows the ready video, clearing the ready flag first; nothing when none is ready.
-    void showRewardedVideoAd();
-
-    bool isRewardedVideoReady() const { return _rewardedVideoReady; }
-    void setRewardedVideoReady(bool ready) { _rewardedVideoReady = ready; }
-
-    bool isBannerVisible();
-    void setBannerVisible(bool visible);
-
-    ApplovinAds(const ApplovinAds&) = delete;
-    ApplovinAds& operator=(const ApplovinAds&) = delete;
-
-private:
-    ApplovinAds() = default;
-
-    bool _rewardedVideoReady = false;
-};
-
-class Device {
-public:
-    // True when a network is available.
-    static bool isOnline();
-};
-
 // Opens the store's rating flow.
 void rateApp();
+// Lets the Java side start its services; once at start-up.
+void doInitNativeOnGameStart();
+// The store page of a package ("market://details?id=…").
+void openApp(const std::string& packageId);
+// The store's list of a publisher's apps ("market://search?q=pub:…").
+void openPublisherStore(const std::string& publisherName);
+
+// Kept for the start-up code that calls them; the Java side needs nothing here.
+void initJNI();
+void initNative();
+void showGame();
+void showExitAd();
 
 } // namespace Native

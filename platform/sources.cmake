@@ -1,5 +1,15 @@
 # Sources of platform/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
-  ${_dir}/NativeDesktop.cpp
+  ${_dir}/Native.cpp
+  ${_dir}/NativeAdsStates.cpp
+  ${_dir}/NativeApplovinAds.cpp
+  ${_dir}/NativeCallbacks.cpp
+  ${_dir}/NativeDevice.cpp
+  ${_dir}/NativeIAPHelper.cpp
+  ${_dir}/NativeJava.cpp
+  ${_dir}/NativeJson.cpp
+  ${_dir}/NativePurchase.cpp
+  ${_dir}/NativeServices.cpp
+  ${_dir}/NativeSkuDetails.cpp
 )

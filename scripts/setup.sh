@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libmbedtls-dev rapidjson-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core libmp3lame-dev
   googletest libgmock-dev libbenchmark-dev
+  openjdk-17-jdk-headless
   python3 xvfb xdotool tiled
   libtiled-dev qtbase5-dev
 )

@@ -45,12 +45,7 @@ bool ConfirmClosePopUp::initWithCallbacks(const Callback& onSave, const Callback
 }
 
 void ConfirmClosePopUp::layOut() {
-    const qe::Size panel = PopUpPanel::sizeAround(_label);
-    setPanelSize(panel);
-    _board->setContentSize(panel);
-    _board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
-
-    const qe::Rect board = _board->getBoundingBox();
+    const qe::Rect board = fitBoardAround(_board, _label);
     const float labelHeight = _label->getBoundingBox().size.height;
     _label->setPosition(board.getMidX(), board.getMidY() + labelHeight * 0.5f + UiMetrics::px(kLabelRaisePx));
     const qe::Size dontSave = _dontSaveButton->getBoundingBox().size;

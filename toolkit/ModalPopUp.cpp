@@ -7,8 +7,10 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/ui/MenuFocus.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/MenuHelper.h"
+#include "toolkit/PopUpPanel.h"
 
 #include <memory>
 
@@ -88,4 +90,12 @@ void ModalPopUp::setPanelSize(const qe::Size& panel) {
     _container->setContentSize(panel);
     _container->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
     _container->setPosition(panel.width * 0.5f, panel.height * 0.5f);
+}
+
+qe::Rect ModalPopUp::fitBoardAround(qe::Scale9Sprite* board, const qe::Label* label) {
+    const qe::Size panel = PopUpPanel::sizeAround(label);
+    setPanelSize(panel);
+    board->setContentSize(panel);
+    board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
+    return board->getBoundingBox();
 }

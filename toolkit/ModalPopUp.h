@@ -5,10 +5,13 @@
 // Subclasses build the panel inside getContainer().
 
 #include "engine/2d/Node.h"
+#include "engine/math/Rect.h"
 
 namespace qe {
+class Label;
 class LayerColor;
-}
+class Scale9Sprite;
+} // namespace qe
 
 class ModalPopUp : public qe::Node {
 public:
@@ -51,6 +54,9 @@ protected:
     // pop-up so that it opens and closes about its middle (left at the
     // origin it would grow out of its lower-left corner).
     void setPanelSize(const qe::Size& panel);
+    // The text pop-ups' panel: the size around the label (PopUpPanel), the
+    // board filling it; returns the board's box.
+    qe::Rect fitBoardAround(qe::Scale9Sprite* board, const qe::Label* label);
 
     qe::LayerColor* _dimmingLayer = nullptr;  // a child
     qe::Node* _container = nullptr;           // a child

@@ -40,12 +40,7 @@ bool NotificationPopup::init() {
 
 void NotificationPopup::initLabelWithText(const std::string& text) {
     _label->setString(text);
-    const qe::Size panel = PopUpPanel::sizeAround(_label);
-    setPanelSize(panel);
-    _board->setContentSize(panel);
-    _board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
-
-    const qe::Rect board = _board->getBoundingBox();
+    const qe::Rect board = fitBoardAround(_board, _label);
     _label->setPosition(board.getMidX(), board.getMidY() + UiMetrics::px(kLabelRaisePx));
     _closeButton->setPosition(board.getMaxX() - UiMetrics::px(kCloseInsetRightPx),
                               board.getMaxY() - UiMetrics::px(kCloseInsetTopPx));

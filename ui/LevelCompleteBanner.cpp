@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "level/LevelData.h"
+#include "platform/Native.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/AnimateCreator.h"
 #include "toolkit/MenuHelper.h"
@@ -153,11 +154,15 @@ void LevelCompleteBanner::onEnter() {
     LevelData* level = LevelData::getInstance();
     const unsigned int stars = starsForCoins(level->coins, level->totalCoins);
     recordResult(StageNumbers::levelFor(level->world, level->stage), stars);
-    // The advertising banner is shown here when ads are enabled, else hidden
-    // (AdsRemoteConfig, Native::ApplovinAds), and again when the buttons wake.
+    // The remote ads switch (AdsRemoteConfig) joins here with the analytics
+    // helper; without it advertising stays disabled.
+    Native::ApplovinAds::getInstance()->showBannerWhen(false);
     setButtonsEnabled(false);
     const float wait = std::max(starResult->actionShow(stars), kMinButtonDelaySeconds);
-    runAction(qe::Sequence::create(qe::DelayTime::create(wait), qe::CallFunc::create([this] { setButtonsEnabled(true); }),
+    runAction(qe::Sequence::create(qe::DelayTime::create(wait), qe::CallFunc::create([this] {
+                                       setButtonsEnabled(true);
+                                       Native::ApplovinAds::getInstance()->showBannerWhen(false);
+                                   }),
                                    nullptr));
 }
 

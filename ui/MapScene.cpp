@@ -72,14 +72,12 @@ bool MapScene::init() {
     createBackgrounds();
     qe::Director::onResized(this, [this] { layOutForWindow(); });
     schedule([](float) {}, kTickKey);
-    // The banner ad is hidden here when visible, once the ad bridge exists.
+    Native::ApplovinAds::getInstance()->hideBannerIfVisible();
     schedule([this](float delta) { checkShowBanner(delta); }, kBannerCheckSeconds, kBannerKey);
     return true;
 }
 
-void MapScene::checkShowBanner(float) {
-    // The ad bridge hides its banner here whenever it is visible: the banner never shows on the map.
-}
+void MapScene::checkShowBanner(float) { Native::ApplovinAds::getInstance()->hideBannerIfVisible(); }
 
 void MapScene::createBackgrounds() {
     qe::Director* director = qe::Director::getInstance();

@@ -11,6 +11,7 @@
 #include "level/GameLayer.h"
 #include "level/LevelData.h"
 #include "level/PauseStatusEvent.h"
+#include "platform/Native.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/PopUpPanel.h"
@@ -114,14 +115,16 @@ void PauseNode::layOut() {
 
 void PauseNode::onEnter() {
     ModalPopUp::onEnter();
-    // Analytics (enter pause) and the banner ad (shown while paused when ads
-    // are enabled) come with their services.
+    // The analytics log (enterPause) joins here with the analytics helper,
+    // and the remote ads switch (AdsRemoteConfig) with it; without that
+    // switch advertising stays disabled.
+    Native::ApplovinAds::getInstance()->showBannerWhen(false);
     dispatchPauseEvent(true);
 }
 
 void PauseNode::onExit() {
-    // The banner ad is hidden and the leave-pause analytics sent here once
-    // those services exist.
+    Native::ApplovinAds::getInstance()->hideBannerIfVisible();
+    // The analytics log (leavePause) joins here with the analytics helper.
     ModalPopUp::onExit();
 }
 

@@ -20,6 +20,14 @@ TEST(OptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(parseOptions({}).options.level, 0) << "no level given: the title opens";
     EXPECT_EQ(parseOptions({"--level", "21"}).options.level, 21);
     EXPECT_EQ(parseOptions({"--level", "21", "--replay", "r.txt"}).error, "") << "a replay can be shown in the window";
+    EXPECT_EQ(parseOptions({}).options.ads, desktop::AdsMode::NONE);
+    EXPECT_EQ(parseOptions({}).options.billing, desktop::BillingMode::NONE);
+    auto services = parseOptions({"--ads", "test", "--billing", "sandbox"});
+    EXPECT_EQ(services.options.ads, desktop::AdsMode::TEST);
+    EXPECT_EQ(services.options.billing, desktop::BillingMode::SANDBOX);
+    EXPECT_EQ(parseOptions({"--ads", "fail"}).options.ads, desktop::AdsMode::FAIL);
+    EXPECT_EQ(parseOptions({"--billing", "fail"}).options.billing, desktop::BillingMode::FAIL);
+    EXPECT_EQ(parseOptions({"--ads", "maybe"}).error, "--ads wants none, test or fail, not 'maybe'");
 }
 
 TEST(OptionsTest, RefusesBadInputWithAReason) {
@@ -30,6 +38,7 @@ TEST(OptionsTest, RefusesBadInputWithAReason) {
         {"--headless", "--seed", "x"}, {"--headless", "--screenshot-at", "12"}, {"--headless", "--screenshot-at", "0:a.png"},
         {"--headless", "--screenshot-at", "5:"}, {"--headless", "--record", "r.txt"}, {"--replay", "r.txt", "--record", "s.txt"},
         {"--until-end"}, {"--screenshot-at", "5:a.png"}, {"--demo", "--headless", "--until-end"},
+        {"--ads", "sandbox"}, {"--ads"}, {"--billing", "test"}, {"--billing", "TEST"},
     };
     for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }
