@@ -382,7 +382,7 @@ void UserData::firstInitUserData() {
         stages[std::to_string(n)] = Value(ValueMap{{KEY_A8, Value(static_cast<int>(n))}, {KEY_A9, Value(stars)}});
     }
     _data[KEY_A7] = Value(std::move(stages));
-    saveChange();
+    save();
 }
 
 void UserData::repairEntries() {
@@ -467,10 +467,6 @@ bool UserData::flushSaves() {
     return g_lastSaveWritten;
 }
 
-// A failed write leaves the old files in place, and the next change writes
-// the whole tree again.
-void UserData::saveChange() { (void)save(); }
-
 // --- Gems --------------------------------------------------------------------------------
 
 unsigned UserData::getPlayerDiamonds() const {
@@ -484,7 +480,7 @@ void UserData::changeDiamonds(int oldCount, Value newCount) {
     int reported = newCount.getType() == Type::UNSIGNED ? clampToInt(newCount.asUnsignedInt()) : newCount.asInt();
     qe::dispatchMapEvent(dispatcher(), EVENT_UPDATE_DIAMOND, {{KEY_D7, Value(oldCount)}, {KEY_D8, Value(reported)}});
     _data[KEY_A6] = std::move(newCount);
-    saveChange();
+    save();
 }
 
 void UserData::setPlayerDiamond(unsigned count) {
@@ -547,7 +543,7 @@ void UserData::setStageStar(unsigned stage, int stars, bool save) {
     Value* entry = record ? find(*record, KEY_A9) : nullptr;
     if (!isKind(entry, Type::INTEGER)) return;
     *entry = Value(stars);
-    if (save) saveChange();
+    if (save) this->save();
 }
 
 void UserData::unlockedStage(unsigned stage, bool save) { setStageStar(stage, 0, save); }
@@ -589,7 +585,7 @@ void UserData::upgrade(const char* recordKey, const char* valueKey, const unsign
     ValueMap& fields = record->asValueMap();
     fields[valueKey] = Value(table[level + 1]);
     fields[KEY_C7] = Value(level + 1);
-    if (save) saveChange();
+    if (save) this->save();
 }
 
 unsigned UserData::bulletUpgradedLevel() const { return upgradeLevel(KEY_D1); }
@@ -673,14 +669,14 @@ void UserData::setMusicVolume(float volume, bool save) {
     Value* v = find(_data, KEY_B7);
     if (!isKind(v, Type::FLOAT)) return;
     *v = Value(volume);
-    if (save) saveChange();
+    if (save) this->save();
 }
 
 void UserData::setSoundVolume(float volume, bool save) {
     Value* v = find(_data, KEY_B8);
     if (!isKind(v, Type::FLOAT)) return;
     *v = Value(volume);
-    if (save) saveChange();
+    if (save) this->save();
 }
 
 // --- Gift --------------------------------------------------------------------------------
@@ -700,7 +696,7 @@ void UserData::setGiftDuration(double seconds, bool save) {
     Value* v = find(_data, KEY_B9);
     if (!isKind(v, Type::STRING)) return;
     *v = Value(format("%lf", seconds));
-    if (save) saveChange();
+    if (save) this->save();
 }
 
 void UserData::setNext12HourForGiftDuration() {
@@ -725,17 +721,17 @@ bool storeFlag(ValueMap& data, const char* key, bool value) {
 
 bool UserData::isUserAlreadyRateAndReviewApp() const { return readFlag(_data, KEY_C1); }
 void UserData::setUserAlreadyRateAndReviewApp() {
-    if (storeFlag(_data, KEY_C1, true)) saveChange();
+    if (storeFlag(_data, KEY_C1, true)) save();
 }
 
 bool UserData::isFirstTimeOpenApp() const { return readFlag(_data, KEY_E1); }
 void UserData::setFirstTimeOpenApp(bool value, bool save) {
-    if (storeFlag(_data, KEY_E1, value) && save) saveChange();
+    if (storeFlag(_data, KEY_E1, value) && save) this->save();
 }
 
 bool UserData::isSendFirstTimeOpenAppToServer() const { return readFlag(_data, KEY_E2); }
 void UserData::setIsSendFirstTimeOpenAppToServer(bool value, bool save) {
-    if (storeFlag(_data, KEY_E2, value) && save) saveChange();
+    if (storeFlag(_data, KEY_E2, value) && save) this->save();
 }
 
 // --- First install -----------------------------------------------------------------------
@@ -747,7 +743,7 @@ std::string UserData::getFirstTimeInstallApp() const {
 
 void UserData::setupFirstTimeInstallApp() {
     _data[KEY_D9] = Value(format("%.0lf", TimerHelper::getTimeMilliSeconds()));
-    saveChange();
+    save();
 }
 
 std::string UserData::getUserIdKey() const {
@@ -773,7 +769,7 @@ void UserData::setControlButtonLayout(ControlButtonLayout* layout) {
     layout->toValueMap(stored);
     _data[KEY_D10] = Value(std::move(stored));
     dispatcher()->dispatchCustomEvent(EVENT_UPDATE_CONTROL_LAYOUT);
-    saveChange();
+    save();
 }
 
 void UserData::setupDefaultButtonControlLayout() {
@@ -782,5 +778,5 @@ void UserData::setupDefaultButtonControlLayout() {
     ValueMap stored;
     layout->toValueMap(stored);
     _data[KEY_D10] = Value(std::move(stored));
-    saveChange();
+    save();
 }

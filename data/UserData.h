@@ -204,8 +204,6 @@ private:
     static UserData& storage();
 
     [[nodiscard]] bool loadSaveFiles();
-    // save() after a change of the tree, whose result nobody waits for.
-    void saveChange();
     void firstInitUserData();
     void repairEntries();
     void upgradeDataVersion();
