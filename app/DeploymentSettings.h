@@ -17,7 +17,7 @@ struct DeploymentSettings {
     std::vector<int> gameAnalyticsSecretKey;
     std::vector<int> leaderboardUnlockedLevelId;
     std::vector<int> unityAdsGameId;
-    std::string firstOpeningReportUrl;
+    std::string firstOpeningReportUrl;  // the report's base address, ending in "/go"
     std::string contentUpdateManifestUrl;
     std::string socialPageUrl;  // the maker's page on a social network
 };

@@ -12,6 +12,10 @@
 #include "engine/2d/Transition.h"
 #include "engine/platform/Device.h"
 #include "level/LevelData.h"
+#include "platform/AdvertisingServices.h"
+#include "platform/GameAnalytics.h"
+#include "platform/GameEventLogs.h"
+#include "platform/HotUpdateHelper.h"
 #include "platform/Native.h"
 #include "toolkit/SoundManager.h"
 
@@ -84,7 +88,7 @@ void SplashScene::onEnter() {
 
 void SplashScene::onExit() {
     Scene::onExit();
-    // The content-update helper's process(0) joins here when it lands.
+    HotUpdateHelper::getInstance()->process(0);
 }
 
 void SplashScene::startInit(float) {
@@ -93,20 +97,21 @@ void SplashScene::startInit(float) {
     // The masked files are registered before anything reads them: the
     // sounds, the sheets and the save files.
     qe::Device::setKeepScreenOn(true);
-    // Analytics counters (GameEventLogs::init) join here with the analytics helper.
+    GameEventLogs::getInstance()->init();
     GameConfigure* config = GameConfigure::getInstance();
     Native::ApplovinAds::getInstance()->configure(config->getApplovinBannerAdID(), config->getApplovinInterstitialAdID(),
                                                   config->getApplovinRewardedVideoAdID(), false, false);
     // The rate prompt's limit (GameConfigure::getRateCountLimit()) goes to the rating helper when it lands.
     std::vector<std::string>& products = Native::IAPHelper::getInstance()->productIds;
     for (const char* product : kProductIds) products.emplace_back(product);
-    // The analytics platform gets GameConfigure::buildVersion and its keys when it lands.
+    GameAnalytics::sdk()->configureBuild(config->buildVersion);
+    GameAnalytics::sdk()->initialize(config->getGameAnalyticsGameKey(), config->getGameAnalyticsSerectKey());
     Native::doInitNativeOnGameStart();
     Native::Device::getInstance();
     Native::Device::getAllparams();
     doCustomPreloader();
-    // The first-opening report (AdvertisingServices::process) joins here.
-    // The content-update helper's init joins here.
+    AdvertisingServices::getInstance()->process(0);
+    HotUpdateHelper::getInstance()->init();
     preloadSoundAndMusic();
     cacheSpriteFrames();
     // The first call loads the save files.

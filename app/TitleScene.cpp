@@ -13,6 +13,8 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "platform/AdsRemoteConfig.h"
+#include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -146,9 +148,7 @@ void TitleScene::layOut() {
 
 void TitleScene::onEnter() {
     Scene::onEnter();
-    // The remote ads switch (AdsRemoteConfig) joins here with the analytics
-    // helper; without it advertising stays disabled.
-    Native::ApplovinAds::getInstance()->showBannerWhen(false);
+    Native::ApplovinAds::getInstance()->showBannerWhen(AdsRemoteConfig::getInstance()->isAdsEnabled());
     checkSoundAndMusic();
     flyInButtons();
 }
@@ -219,13 +219,13 @@ void TitleScene::onBtnMusicTouched(qe::Ref* sender) {
 
 void TitleScene::onBtnRateTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The touch is logged here (GameEventLogs::touchRateAppButtonAtTitle) when the analytics helper lands.
+    GameEventLogs::getInstance()->touchRateAppButtonAtTitle();
     Native::rateApp();
 }
 
 void TitleScene::onBtnFacebookTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The touch is logged here (GameEventLogs::openFacebookPage) when the analytics helper lands.
+    GameEventLogs::getInstance()->openFacebookPage();
     qe::Device::openURL(GameConfigure::getInstance()->getSocialPageUrl());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
 #include "engine/ui/Label.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NativePurchase.h"
 #include "toolkit/PopUpPanel.h"
@@ -175,9 +176,9 @@ void DesktopServices::showRewardedVideoAd() {
 }
 
 void DesktopServices::appendAnalytics(const std::string& line) {
-    const std::string path = qe::FileUtils::getInstance()->getWritablePath() + kAnalyticsFile;
-    std::ofstream file(path, std::ios::app | std::ios::binary);
-    file << line << '\n';
+    // Off the main thread: no frame waits on the disk.
+    BackgroundFileWriter::getInstance()->appendLine(qe::FileUtils::getInstance()->getWritablePath() + kAnalyticsFile,
+                                                    line);
 }
 
 namespace {

@@ -199,6 +199,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 result.error = "--billing wants none, sandbox or fail, not '" + v + "'";
                 break;
             }
+        } else if (a == "--report-url" || a == "--update-url") {
+            if (!value(v)) break;
+            result.error = checkServiceUrl(a, v);
+            if (!result.error.empty()) break;
+            (a == "--report-url" ? o.reportUrl : o.updateUrl) = v;
+        } else if (a == "--ca-bundle") {
+            if (!value(o.caBundle)) break;
         } else {
             result.error = "unknown option '" + a + "'";
             break;
@@ -206,6 +213,19 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (result.error.empty()) result.error = checkCombination(o);
     return result;
+}
+
+bool isLoopbackHttp(const std::string& url) {
+    for (const char* prefix : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"}) {
+        if (url.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+std::string checkServiceUrl(const std::string& option, const std::string& url) {
+    if (url.rfind("https://", 0) == 0 && url.size() > 8) return "";
+    if (isLoopbackHttp(url)) return "";
+    return option + " wants an https:// address, or http:// to 127.0.0.1 or localhost, not '" + url + "'";
 }
 
 std::string usage(const std::string& program) {
@@ -240,6 +260,9 @@ std::string usage(const std::string& program) {
            "                      fail (every ad load fails)\n"
            "  --billing MODE      none (default: nothing to buy), sandbox (test purchases, no money\n"
            "                      charged), fail (every purchase fails)\n"
+           "  --report-url URL    first-opening report to URL (the app id is appended)\n"
+           "  --update-url URL    content-update manifest address\n"
+           "  --ca-bundle FILE    trusted roots (PEM) for https instead of the system's\n"
            "  --help              this text\n"
            "Keys: arrows or A/D move, Space/W/Up jump, J/X/Ctrl throw, Esc/P pause (and continue on the\n"
            "pause panel), Enter closes the tutorial picture; game controllers too. In menus and pop-ups:\n"

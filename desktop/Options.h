@@ -68,6 +68,13 @@ struct Options {
     std::string map;
     AdsMode ads = AdsMode::NONE;
     BillingMode billing = BillingMode::NONE;
+    // The first-opening report's base address (the app id follows it) and the
+    // content update's manifest address, instead of the build's; plain http
+    // only to 127.0.0.1 or localhost.
+    std::string reportUrl;
+    std::string updateUrl;
+    // A PEM file of trusted roots for https, instead of the system's.
+    std::string caBundle;
     // The engine's own demo scene instead of the game.
     bool demo = false;
     bool showHelp = false;
@@ -81,6 +88,11 @@ struct ParseResult {
 
 // "WIDTHxHEIGHT", 64 to 8192 pixels each; false leaves the sides alone.
 [[nodiscard]] bool parseViewSize(const std::string& text, int& width, int& height);
+
+// "" when `url` is https, or http to 127.0.0.1 or localhost; else why not.
+[[nodiscard]] std::string checkServiceUrl(const std::string& option, const std::string& url);
+// True for http:// to 127.0.0.1 or localhost.
+[[nodiscard]] bool isLoopbackHttp(const std::string& url);
 
 [[nodiscard]] ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage(const std::string& program);

@@ -3,6 +3,7 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/LevelRun.h"
+#include "desktop/NetworkSettings.h"
 #include "desktop/Options.h"
 #include "desktop/Replay.h"
 #include "desktop/ScratchFolder.h"
@@ -107,6 +108,7 @@ int run(int argc, char** argv, desktop::ScratchFolder& scratch) {
         return 2;
     }
     desktop::prepareGame(assets, options.dataDir, options.headless);
+    desktop::NetworkSettings network(options);
     if (options.demo) return runDemo(options);
 
     desktop::DesktopServices services(options.ads, options.billing);

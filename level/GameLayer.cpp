@@ -15,6 +15,7 @@
 #include "actors/TreasureCoinSprite.h"
 #include "actors/TutorialPointSprite.h"
 #include "app/GameConstants.h"
+#include "app/StageNumbers.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
@@ -37,6 +38,7 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
+#include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/ModalPopUp.h"
 #include "ui/BeginLevelBanner.h"
@@ -727,8 +729,8 @@ void GameLayer::revive() {
 
 void GameLayer::completeLevel() {
     playState = PlayState::COMPLETED;
-    // The completed level (n = (world - 1) x 20 + stage) is reported to
-    // analytics here (GameEventLogs::completedLevel).
+    const LevelData* level = LevelData::getInstance();
+    GameEventLogs::getInstance()->completedLevel(StageNumbers::levelFor(level->world, level->stage));
     getEventDispatcher()->dispatchCustomEvent(EVENT_LEVEL_COMPLETED);
     stopScheduleGameUpdate();
     unschedule(kBannerCheckKey);

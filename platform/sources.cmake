@@ -1,6 +1,12 @@
 # Sources of platform/, relative to this folder.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(quimbarra_game PRIVATE
+  ${_dir}/AdsRemoteConfig.cpp
+  ${_dir}/AdvertisingServices.cpp
+  ${_dir}/BackgroundFileWriter.cpp
+  ${_dir}/GameAnalytics.cpp
+  ${_dir}/GameEventLogs.cpp
+  ${_dir}/HotUpdateHelper.cpp
   ${_dir}/Native.cpp
   ${_dir}/NativeAdsStates.cpp
   ${_dir}/NativeApplovinAds.cpp

@@ -1,5 +1,6 @@
 #include "ui/GameOverNode.h"
 
+#include "app/StageNumbers.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "level/LevelData.h"
+#include "platform/GameEventLogs.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -56,7 +58,7 @@ bool GameOverNode::init() {
     addChild(dimLayer);
     addChild(panel);
     ModalPopUp::swallowTouches(this);
-    // An interstitial may be shown here (GameEventLogs::checkAndShowInterstitial).
+    GameEventLogs::getInstance()->checkAndShowInterstitial();
     return true;
 }
 
@@ -109,7 +111,7 @@ void GameOverNode::onBtnTryAgainTouhed(qe::Ref* sender) {
     LevelData* level = LevelData::getInstance();
     if (!canContinue()) {
         level->reset(level->world, level->stage);
-        // The restart is logged here (GameEventLogs::tryAgainFromStartLevel).
+        GameEventLogs::getInstance()->tryAgainFromStartLevel(StageNumbers::levelFor(level->world, level->stage));
         LevelScene::open();
         return;
     }
@@ -132,7 +134,8 @@ void GameOverNode::continueFromCheckPoint() {
 }
 
 void GameOverNode::onBtnHomeTouched(qe::Ref* sender) {
-    // The return home is logged here (GameEventLogs::backHomeFromLevel).
+    const LevelData* level = LevelData::getInstance();
+    GameEventLogs::getInstance()->backHomeFromLevel(StageNumbers::levelFor(level->world, level->stage));
     MenuHelper::setMenuEnabledForRef(sender, false);
     ActionHelper::actionHideForPopUp(this, panel);
     MapScene::openFromLevel();

@@ -12,6 +12,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "level/LevelData.h"
+#include "platform/AdsRemoteConfig.h"
+#include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/AnimateCreator.h"
@@ -64,7 +66,7 @@ void LevelCompleteBanner::recordResult(int level, unsigned int stars) {
     const unsigned next = std::min(number + 1, static_cast<unsigned>(StageNumbers::LEVELS));
     if (!user->isStageUnlocked(next)) {
         user->unlockedStage(next, true);
-        // The unlock is logged here (GameEventLogs::unlockedLevel).
+        GameEventLogs::getInstance()->unlockedLevel(static_cast<int>(next));
     }
 }
 
@@ -154,14 +156,13 @@ void LevelCompleteBanner::onEnter() {
     LevelData* level = LevelData::getInstance();
     const unsigned int stars = starsForCoins(level->coins, level->totalCoins);
     recordResult(StageNumbers::levelFor(level->world, level->stage), stars);
-    // The remote ads switch (AdsRemoteConfig) joins here with the analytics
-    // helper; without it advertising stays disabled.
-    Native::ApplovinAds::getInstance()->showBannerWhen(false);
+    Native::ApplovinAds::getInstance()->showBannerWhen(AdsRemoteConfig::getInstance()->isAdsEnabled());
     setButtonsEnabled(false);
     const float wait = std::max(starResult->actionShow(stars), kMinButtonDelaySeconds);
     runAction(qe::Sequence::create(qe::DelayTime::create(wait), qe::CallFunc::create([this] {
                                        setButtonsEnabled(true);
-                                       Native::ApplovinAds::getInstance()->showBannerWhen(false);
+                                       Native::ApplovinAds::getInstance()->showBannerWhen(
+                                           AdsRemoteConfig::getInstance()->isAdsEnabled());
                                    }),
                                    nullptr));
 }

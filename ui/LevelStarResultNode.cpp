@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionTransform.h"
+#include "platform/GameEventLogs.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/UiMetrics.h"
 
@@ -41,7 +42,7 @@ bool LevelStarResultNode::init() {
         star->setVisible(false);
         addChild(star);
     }
-    // An interstitial may be shown here (GameEventLogs::checkAndShowInterstitial).
+    GameEventLogs::getInstance()->checkAndShowInterstitial();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "level/LevelData.h"
+#include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/SoundManager.h"
@@ -204,7 +205,7 @@ void MapScene::onStageTouched(qe::Ref* sender) {
     levelData->world = StageNumbers::worldForLevel(level);
     levelData->stage = StageNumbers::stageForLevel(level);
     levelData->reset(levelData->world, levelData->stage);
-    // The analytics helper logs the start of the level (beginLevel) here when it lands.
+    GameEventLogs::getInstance()->beginLevel(level);
     MenuHelper::setMenuEnabledForRef(sender, false);
     SoundManager* sound = SoundManager::getInstance();
     sound->playSound(kButtonSound);

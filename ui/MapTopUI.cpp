@@ -14,12 +14,14 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
-#include "engine/event/EventPayload.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/EventPayload.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "platform/AdsRemoteConfig.h"
+#include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/LayoutHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -416,8 +418,8 @@ void MapTopUI::onBtnWatchVideoTouched(qe::Ref*) {
     WatchVideoConfirmPopUp* question = WatchVideoConfirmPopUp::show(static_cast<int>(kVideoGems));
     if (!question) return;
     question->confirmCallback = [] {
-        // The remote ads switch (AdsRemoteConfig) and the analytics log
-        // (beginWatchRewardedVideo) join here when they land.
+        if (!AdsRemoteConfig::getInstance()->isAdsEnabled()) return;
+        GameEventLogs::getInstance()->beginWatchRewardedVideo();
         Native::ApplovinAds* ads = Native::ApplovinAds::getInstance();
         ads->showRewardedVideoAd();
         ads->setRewardedVideoReady(false);
@@ -426,18 +428,22 @@ void MapTopUI::onBtnWatchVideoTouched(qe::Ref*) {
 
 void MapTopUI::onEventCustomFired(qe::EventCustom* event) {
     // While the gem shop is open over the map it credits the video itself;
-    // that check, and the analytics logs of a finished or skipped video,
-    // join here with the gem shop and the analytics helper.
+    // that check joins here with the gem shop.
     const qe::ValueMap* fields = qe::payloadMap(event);
     if (!fields) return;
     auto it = fields->find(kIsCompletedKey);
     const bool completed = it != fields->end() && it->second.getType() == qe::Value::Type::BOOLEAN && it->second.asBool();
-    if (completed) EffectGiftRewarded::show(kVideoGems);
+    if (completed) {
+        EffectGiftRewarded::show(kVideoGems);
+        GameEventLogs::getInstance()->finishedWatchRewardedVideo();
+    } else {
+        GameEventLogs::getInstance()->skippedWatchRewardedVideo();
+    }
 }
 
 void MapTopUI::onBtnRateTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The analytics log (touchRateAppButtonAtSelectWorld) joins here when it lands.
+    GameEventLogs::getInstance()->touchRateAppButtonAtSelectWorld();
     Native::rateApp();
 }
 
@@ -449,6 +455,6 @@ void MapTopUI::onBtnMoreGameTouched(qe::Ref*) {
 
 void MapTopUI::onBtnFacebookPageTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The analytics log (openFacebookPage) joins here when it lands.
+    GameEventLogs::getInstance()->openFacebookPage();
     qe::Device::openURL(GameConfigure::getInstance()->getSocialPageUrl());
 }

@@ -1,6 +1,7 @@
 #include "ui/PauseNode.h"
 
 #include "app/GameConstants.h"
+#include "app/StageNumbers.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -11,6 +12,8 @@
 #include "level/GameLayer.h"
 #include "level/LevelData.h"
 #include "level/PauseStatusEvent.h"
+#include "platform/AdsRemoteConfig.h"
+#include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/MenuHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -115,16 +118,14 @@ void PauseNode::layOut() {
 
 void PauseNode::onEnter() {
     ModalPopUp::onEnter();
-    // The analytics log (enterPause) joins here with the analytics helper,
-    // and the remote ads switch (AdsRemoteConfig) with it; without that
-    // switch advertising stays disabled.
-    Native::ApplovinAds::getInstance()->showBannerWhen(false);
+    GameEventLogs::getInstance()->enterPause();
+    Native::ApplovinAds::getInstance()->showBannerWhen(AdsRemoteConfig::getInstance()->isAdsEnabled());
     dispatchPauseEvent(true);
 }
 
 void PauseNode::onExit() {
     Native::ApplovinAds::getInstance()->hideBannerIfVisible();
-    // The analytics log (leavePause) joins here with the analytics helper.
+    GameEventLogs::getInstance()->leavePause();
     ModalPopUp::onExit();
 }
 
@@ -144,7 +145,8 @@ void PauseNode::onBtnReplayTouched(qe::Ref* sender) {
 }
 
 void PauseNode::onBtnHomeTouched(qe::Ref* sender) {
-    // Analytics: back home from stage (world - 1) * kStagesPerWorld + stage.
+    const LevelData* level = LevelData::getInstance();
+    GameEventLogs::getInstance()->backHomeFromLevel(StageNumbers::levelFor(level->world, level->stage));
     SoundManager* sound = SoundManager::getInstance();
     sound->playSound(kButtonSound);
     closePopUp(sender);

@@ -6,6 +6,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "platform/GameAnalytics.h"
+#include "platform/GameEventLogs.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/NotificationPopup.h"
 #include "toolkit/SoundManager.h"
@@ -187,14 +189,18 @@ void TableViewUpgradeCell::onBtnUpgradeTouched(qe::Ref*) {
     }
     if (data.isMaxLevel()) return;
     const unsigned oldLevel = data.currentBoostLevel();
-    data.upgrade();
+    const std::string name = data.upgrade();
     // Gems go only for a level that was really gained.
     if (data.currentBoostLevel() != oldLevel + 1) return;
     user->setPlayerDiamond(gems - static_cast<unsigned>(price));
     getEventDispatcher()->dispatchCustomEvent(kReloadEvent);
     loadDataToUI(data);
-    // The two resource events of the analytics SDK (gems spent, level
-    // gained) and upgradeBoostItemInShop join here with the analytics helper.
+    const unsigned newLevel = oldLevel + 1;
+    GameAnalytics::Sdk* analytics = GameAnalytics::sdk();
+    analytics->addResourceEvent(GameAnalytics::FlowType::Sink, "Gems", static_cast<float>(price), name, name);
+    analytics->addResourceEvent(GameAnalytics::FlowType::Source, name, static_cast<float>(newLevel), "Gems", "Gems");
+    GameEventLogs::getInstance()->upgradeBoostItemInShop(name, static_cast<int>(oldLevel), static_cast<int>(newLevel),
+                                                         data.isMaxLevel());
     sound->playSound(kUpgradeSound);
     NotificationPopup::show(kUpgradedMessage, "");
 }

@@ -6,6 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "platform/GameEventLogs.h"
 #include "toolkit/LayoutHelper.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/SoundManager.h"
@@ -148,11 +149,11 @@ void UpgradeShop::fitGemLabel() {
 
 void UpgradeShop::onEnter() {
     ModalPopUp::onEnter();
-    // The analytics log of the opening (openShop) joins here with the analytics helper.
+    GameEventLogs::getInstance()->openShop();
 }
 
 void UpgradeShop::onExit() {
-    // The analytics log of the leaving (leaveShop) joins here with the analytics helper.
+    GameEventLogs::getInstance()->leaveShop();
     ModalPopUp::onExit();
 }
 

@@ -93,6 +93,10 @@ public:
     ~AssetsManager() override;
 
     void setEventCallback(EventCallback callback) { _callback = std::move(callback); }
+    // Fetches the newest manifest from `url` instead of the local manifest's
+    // address (a local content server); the files still come from the
+    // package address that manifest names.
+    void setRemoteManifestUrl(const std::string& url) { _local.remoteManifestUrl = url; }
 
     // Fetches the remote manifest: NEW_VERSION_FOUND or ALREADY_UP_TO_DATE,
     // or one of the manifest errors (ERROR_PARSE_MANIFEST also for one beyond

@@ -13,6 +13,8 @@
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventPayload.h"
 #include "engine/ui/Label.h"
+#include "platform/AdsRemoteConfig.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -38,6 +40,7 @@ protected:
             qe::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
         Native::setServices(nullptr);
         services.reset();
+        AdsRemoteConfig::getInstance()->reset();
         Native::ApplovinAds::getInstance()->setRewardedVideoReady(false);
         Native::ApplovinAds::getInstance()->setInterstitialReady(false);
         Native::IAPHelper::getInstance()->purchases.clear();
@@ -47,6 +50,10 @@ protected:
     void use(AdsMode ads, BillingMode billing) {
         services = std::make_unique<DesktopServices>(ads, billing);
         Native::setServices(services.get());
+        // The shipped remote switch keeps ads off for this version; these cases need them on.
+        AdsRemoteConfig::getInstance()->reset();
+        ASSERT_TRUE(AdsRemoteConfig::getInstance()->initFromText(R"({"maxVersion": "1.3.8", "inter_interval": 90})",
+                                                                 GameConfigure::kVersion));
     }
 
     // Notes the events dispatched from now on, as "NAME" or "NAME key=value…" for a few payload keys.
@@ -260,6 +267,7 @@ TEST_F(DesktopServicesTest, AnalyticsGoToJsonLinesInTheDataFolder) {
     Native::FirebaseAnalytics::reportEvent("StartLevel_3", {{"play_count", "1"}});
     Native::FirebaseAnalytics::reportEvent("say \"hi\"");
     Native::Leaderboard::reportScore("unlocked", 42);
+    BackgroundFileWriter::getInstance()->flush();  // the lines are written off the main thread
     std::ifstream file(outputDir / DesktopServices::kAnalyticsFile);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line.substr(line.find(',') + 1));

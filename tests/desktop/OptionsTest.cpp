@@ -39,6 +39,8 @@ TEST(OptionsTest, RefusesBadInputWithAReason) {
         {"--headless", "--screenshot-at", "5:"}, {"--headless", "--record", "r.txt"}, {"--replay", "r.txt", "--record", "s.txt"},
         {"--until-end"}, {"--screenshot-at", "5:a.png"}, {"--demo", "--headless", "--until-end"},
         {"--ads", "sandbox"}, {"--ads"}, {"--billing", "test"}, {"--billing", "TEST"},
+        {"--report-url", "http://ads.example/go"}, {"--update-url", "ftp://127.0.0.1/m"},
+        {"--report-url", "http://127.0.0.1.evil.example/go"}, {"--report-url"},
     };
     for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }
@@ -95,4 +97,15 @@ TEST(OptionsTest, ParsesTheLevelPlayOptions) {
     ASSERT_EQ(window.error, "");
     EXPECT_EQ(window.options.record, "mine.txt");
     EXPECT_FALSE(parseOptions({}).options.levelGiven);
+}
+
+TEST(OptionsTest, ServiceAddressesAreHttpsOrLoopback) {
+    auto r = parseOptions({"--report-url", "http://127.0.0.1:8080/go", "--update-url",
+                           "https://content.example/project.manifest", "--ca-bundle", "ca.pem"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.reportUrl, "http://127.0.0.1:8080/go");
+    EXPECT_EQ(r.options.updateUrl, "https://content.example/project.manifest");
+    EXPECT_EQ(r.options.caBundle, "ca.pem");
+    EXPECT_TRUE(desktop::isLoopbackHttp("http://localhost/m"));
+    EXPECT_FALSE(desktop::isLoopbackHttp("http://localhost.example/m"));
 }

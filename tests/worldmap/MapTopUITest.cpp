@@ -9,6 +9,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
+#include "platform/AdsRemoteConfig.h"
 #include "platform/Native.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/NotificationPopup.h"
@@ -253,20 +254,31 @@ TEST_F(TopBarTest, TheVideoButtonWaitsForAReadyVideoAndItsCaptionWobblesWhenOneI
     EXPECT_FLOAT_EQ(bar->getFreeCaption()->getRotation(), 0.f);
 }
 
-TEST_F(TopBarTest, ConfirmingTheVideoShowsItAndClearsTheReadyFlag) {
-    MapScene* map = startUpToMap();
-    MapTopUI* bar = barOf(map);
-    ASSERT_NE(bar, nullptr);
-    Native::ApplovinAds::getInstance()->setRewardedVideoReady(true);
-    step(1);
-    touch(bar->getWatchVideoButton());
-    auto* question = onTop<WatchVideoConfirmPopUp>(map);
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->getGems(), 100);
-    wait(0.5f);
-    touch(question->getYesButton());
-    EXPECT_FALSE(Native::ApplovinAds::getInstance()->isRewardedVideoReady());
-    EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 100u) << "gems come with the finished video";
+// The shipped remote switch keeps ads off for this version: confirming then
+// does nothing; a switch that enables them shows the video.
+TEST_F(TopBarTest, ConfirmingTheVideoShowsItOnlyWhenAdsAreEnabled) {
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "ads enabled" : "ads disabled");
+        AdsRemoteConfig::getInstance()->reset();
+        if (enabled) {
+            ASSERT_TRUE(AdsRemoteConfig::getInstance()->initFromText(
+                R"({"maxVersion": "1.3.8", "inter_interval": 90})", GameConfigure::kVersion));
+        }
+        MapScene* map = startUpToMap();
+        MapTopUI* bar = barOf(map);
+        ASSERT_NE(bar, nullptr);
+        Native::ApplovinAds::getInstance()->setRewardedVideoReady(true);
+        step(1);
+        touch(bar->getWatchVideoButton());
+        auto* question = onTop<WatchVideoConfirmPopUp>(map);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getGems(), 100);
+        wait(0.5f);
+        touch(question->getYesButton());
+        EXPECT_EQ(Native::ApplovinAds::getInstance()->isRewardedVideoReady(), !enabled);
+        EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 100u) << "gems come with the finished video";
+    }
+    AdsRemoteConfig::getInstance()->reset();
 }
 
 struct FinishCase {

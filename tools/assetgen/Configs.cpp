@@ -1,6 +1,6 @@
 #include "tools/assetgen/Configs.h"
 
-#include <mbedtls/md5.h>
+#include "engine/network/Sha256.h"
 
 #include <cstdio>
 #include <string>
@@ -29,13 +29,11 @@ const PromoApp kPromoApps[] = {
     {"com.kelvanto.gemmatch", "Gem Match", "Match gems, win crowns.", "update/promo/icons/app3.png"},
 };
 
-std::string md5Hex(const std::string& bytes) {
-    unsigned char digest[16];
-    mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    char hex[33];
-    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    return std::string(hex, 32);
-}
+// A file as the update manager's manifest announces it.
+struct Asset {
+    std::string name;
+    std::string bytes;
+};
 
 std::string baseUrl(const std::string& manifestUrl) { return manifestUrl.substr(0, manifestUrl.rfind('/') + 1); }
 
@@ -52,16 +50,15 @@ std::string promoJson() {
     return s + "  ]\n}\n";
 }
 
-// The asset manager's manifest: version, addresses and the files with their digests.
-std::string manifest(const std::string& manifestUrl, const char* version,
-                     const std::vector<std::pair<std::string, std::string>>& assets) {
-    const std::string base = baseUrl(manifestUrl);
-    std::string s = "{\n  \"packageUrl\": \"" + base + "\",\n  \"remoteManifestUrl\": \"" + manifestUrl +
-                    "\",\n  \"remoteVersionUrl\": \"" + base + "version.manifest\",\n  \"version\": \"" + version +
-                    "\",\n  \"engineVersion\": \"quimbarra-1.3.8\",\n  \"assets\": {";
-    for (size_t i = 0; i < assets.size(); ++i)
-        s += std::string(i ? "," : "") + "\n    \"" + assets[i].first + "\": {\"md5\": \"" + assets[i].second + "\"}";
-    return s + (assets.empty() ? "},\n" : "\n  },\n") + "  \"searchPaths\": []\n}\n";
+// The update manager's manifest: addresses, version, and every file's SHA-256 and size.
+std::string manifest(const std::string& manifestUrl, const char* version, const std::vector<Asset>& assets) {
+    std::string s = "{\n  \"packageUrl\": \"" + baseUrl(manifestUrl) + "\",\n  \"remoteManifestUrl\": \"" +
+                    manifestUrl + "\",\n  \"version\": \"" + version + "\",\n  \"assets\": {";
+    for (size_t i = 0; i < assets.size(); ++i) {
+        s += std::string(i ? "," : "") + "\n    \"" + assets[i].name + "\": {\"sha256\": \"" +
+             qe::Sha256::ofString(assets[i].bytes) + "\", \"size\": " + std::to_string(assets[i].bytes.size()) + "}";
+    }
+    return s + (assets.empty() ? "}\n}\n" : "\n  }\n}\n");
 }
 
 } // namespace
@@ -77,14 +74,13 @@ void writeConfigs(Output& out, const DeploymentSettings& settings) {
     // storage path "update" in the writable directory.
     const std::string promo = promoJson();
     out.write("update/promo/promo.json", promo);
-    std::vector<std::pair<std::string, std::string>> assets = {{"promo/promo.json", md5Hex(promo)}};
+    std::vector<Asset> assets = {{"promo/promo.json", promo}};
     for (const auto& app : kPromoApps) {
         std::string bytes;
         readFile(out.root() + "/" + app.icon, bytes);
-        assets.emplace_back(std::string(app.icon).substr(7), md5Hex(bytes));
+        assets.push_back({std::string(app.icon).substr(7), bytes});
     }
     out.write("update/project.manifest", manifest(settings.contentUpdateManifestUrl, kRemoteVersion, assets));
-    out.write("update/version.manifest", manifest(settings.contentUpdateManifestUrl, kRemoteVersion, {}));
     // The manifest shipped with the game: the version installed, no files yet.
     out.write("project.manifest", manifest(settings.contentUpdateManifestUrl, kLocalVersion, {}));
 }
