@@ -1,11 +1,9 @@
 #include "app/DeploymentSettings.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -52,15 +50,14 @@ bool validCharset(const std::string& charset) {
 
 } // namespace
 
+// Through the engine's file layer: on Android the file is an asset of the APK.
 bool load(const std::string& path, DeploymentSettings& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const qe::FileUtils* files = qe::FileUtils::getInstance();
+    if (files->fullPathForFilename(path).empty()) {
         qe::logDebug("%s: cannot be opened", path.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, out);
+    return parse(files->getStringFromFile(path), path, out);
 }
 
 bool parse(const std::string& text, const std::string& path, DeploymentSettings& out) {

@@ -132,6 +132,7 @@ public:
     const qe::Vector<StaticItemSprite*>& getStaticItemsInView() const { return staticItemsInView; }
     // The falling items; a placed item turned into one appends it here.
     qe::Vector<MovingItemSprite*>& getMovingItems() { return movingItems; }
+    const qe::Vector<MovingItemSprite*>& getMovingItems() const { return movingItems; }
     // The part of the level on screen: (-layer x, -layer y) and the view size.
     qe::Rect getViewArea() const;
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine, then configures and builds.
-# Usage: scripts/setup.sh [build-dir]
+# Usage: scripts/setup.sh [build-dir [target...]]   (every target without any;
+# QB_JOBS: parallel build jobs, all cores by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+targets=("${@:2}")
 
 packages=(
   build-essential cmake pkg-config git
@@ -15,17 +17,7 @@ packages=(
   python3 xvfb xdotool tiled
   libtiled-dev qtbase5-dev
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" "${packages[@]}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${QB_JOBS:-$(nproc)}" ${targets[@]+--target "${targets[@]}"}

@@ -1,6 +1,7 @@
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/StableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ AffineTransform AffineTransform::inverse() const {
 }
 
 AffineTransform AffineTransform::rotation(float radians) {
-    float s = std::sin(radians), co = std::cos(radians);
+    float s = stableSin(radians), co = stableCos(radians);
     return {co, s, -s, co, 0.f, 0.f};
 }
 

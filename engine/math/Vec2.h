@@ -1,6 +1,8 @@
 #pragma once
 // Points and vectors in design points (floats), y up.
 
+#include "engine/math/StableMath.h"
+
 #include <cmath>
 
 namespace qe {
@@ -47,7 +49,7 @@ struct Vec2 {
         return len > 0.f ? Vec2(x / len, y / len) : Vec2();
     }
     // Angle of the vector from the x axis, in radians.
-    float getAngle() const { return std::atan2(y, x); }
+    float getAngle() const { return stableAtan2(y, x); }
     Vec2 lerp(const Vec2& to, float t) const { return *this + (to - *this) * t; }
     bool fuzzyEquals(const Vec2& o, float eps) const {
         return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps;

@@ -1,11 +1,12 @@
 #include "engine/network/Manifest.h"
 
+#include "engine/platform/FileUtils.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -81,14 +82,13 @@ bool Manifest::parse(const std::string& json, Manifest& out, std::string& error)
 }
 
 bool Manifest::load(const std::string& path, Manifest& out, std::string& raw, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Through the engine's file layer: on Android the shipped manifest is an asset of the APK.
+    const FileUtils* files = FileUtils::getInstance();
+    if (files->fullPathForFilename(path).empty()) {
         error = "cannot read " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    raw = text.str();
+    raw = files->getStringFromFile(path);
     if (!parse(raw, out, error)) {
         error = path + ": " + error;
         return false;

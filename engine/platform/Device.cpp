@@ -5,10 +5,13 @@
 #include <SDL.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -34,6 +37,28 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) return false;
     return std::equal(prefix.begin(), prefix.end(), text.begin(),
                       [](char p, char t) { return std::tolower(static_cast<unsigned char>(t)) == p; });
+}
+
+// Whether execvp would find `program`: a path as it stands, a bare name on
+// $PATH. Looked up before spawning because posix_spawnp need not report a
+// program that cannot be run (POSIX lets the child exit with 127 instead,
+// as under qemu-user).
+bool runnable(const std::string& program) {
+    auto executable = [](const std::string& path) {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.find('/') != std::string::npos) return executable(program);
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/bin:/usr/bin";
+    size_t start = 0;
+    for (;;) {
+        size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (executable((dir.empty() ? "." : dir) + "/" + program)) return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
 }
 
 } // namespace
@@ -97,6 +122,10 @@ void Device::setURLLauncher(Launcher launcher) { state().launcher = std::move(la
 
 bool Device::spawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
+    if (!runnable(argv[0])) {
+        logDebug("device: cannot start '%s': no such program", argv[0].c_str());
+        return false;
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

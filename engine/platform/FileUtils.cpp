@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -22,11 +24,25 @@ constexpr const char* kAppFolder = "quimbarra/";
 constexpr const char* kTempSuffix = ".tmp";
 constexpr mode_t kDirectoryMode = 0755;
 constexpr mode_t kFileMode = 0644;
-constexpr size_t kReadChunk = 64 * 1024;  // bytes per read() when the size is unknown
+constexpr size_t kReadChunk = 64 * 1024;  // bytes per read
 
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A file the resource reads can open: a regular file, or on Android an asset
+// packed in the APK, which has no path in the file system and which SDL's
+// file layer opens by its relative name.
+bool isResourceFile(const std::string& path) {
+#if defined(__ANDROID__)
+    if (!path.empty() && path[0] != '/') {
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (rw) SDL_RWclose(rw);
+        return rw != nullptr;
+    }
+#endif
+    return isRegularFile(path);
 }
 
 bool isDirectory(const std::string& path) {
@@ -44,6 +60,15 @@ std::string currentDirectory() {
     return getcwd(buf, sizeof buf) ? withSlash(buf) : std::string("./");
 }
 
+// Android: "" names the APK's assets (relative names, read through SDL).
+std::string defaultResourceRoot() {
+#if defined(__ANDROID__)
+    return "";
+#else
+    return currentDirectory();
+#endif
+}
+
 std::string parentDirectory(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -51,6 +76,10 @@ std::string parentDirectory(const std::string& path) {
 }
 
 std::string defaultWritablePath() {
+#if defined(__ANDROID__)
+    // The app's private files folder, /data/data/<package>/files.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return withSlash(internal);
+#endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return withSlash(xdg) + kAppFolder;
     const char* home = std::getenv("HOME");
@@ -134,14 +163,14 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-FileUtils::FileUtils() : _resourceRoot(currentDirectory()), _writer(std::make_shared<FileWriter>()) {
+FileUtils::FileUtils() : _resourceRoot(defaultResourceRoot()), _writer(std::make_shared<FileWriter>()) {
     rebuildSearchDirectories();
 }
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (directory.empty()) {
-        _resourceRoot = currentDirectory();
+        _resourceRoot = defaultResourceRoot();
     } else {
         _resourceRoot = withSlash(directory[0] == '/' ? directory : currentDirectory() + directory);
     }
@@ -192,7 +221,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     // Only hits are remembered: a file that appears later must still be found.
     for (const std::string& dir : _searchDirectories) {
         std::string candidate = dir + name;
-        if (isRegularFile(candidate)) {
+        if (isResourceFile(candidate)) {
             _fullPathCache.emplace(name, candidate);
             return candidate;
         }
@@ -236,27 +265,22 @@ void FileUtils::setWritablePath(const std::string& directory) {
     _writablePathCreated = false;
 }
 
+// Through SDL's file layer, which on Android reads the APK's assets as well.
 bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char>& out) const {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
     out.clear();
-    out.reserve(static_cast<size_t>(st.st_size));
-    unsigned char chunk[kReadChunk];
-    bool ok = true;
+    if (size > 0) out.reserve(static_cast<size_t>(size));
+    std::vector<unsigned char> chunk(kReadChunk);
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        out.insert(out.end(), chunk, chunk + n);
+        size_t n = SDL_RWread(rw, chunk.data(), 1, chunk.size());
+        if (n == 0) break;
+        out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    ::close(fd);
-    return ok;
+    SDL_RWclose(rw);
+    // SDL_RWread gives 0 at the end and on an error alike: short of the size, the read failed.
+    return size < 0 || static_cast<Sint64>(out.size()) == size;
 }
 
 Data FileUtils::getDataFromFile(const std::string& name) const {

@@ -1,5 +1,6 @@
 #include "engine/renderer/Renderer.h"
 
+#include "engine/math/StableMath.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/SoftwareCopy.h"
 #include "engine/renderer/Texture2D.h"
@@ -393,7 +394,7 @@ void Renderer::Impl::drawRotatedCopy(SDL_Renderer* r, Texture2D* texture, SDL_Te
     Vec2 uAxis = b - a, vAxis = c - a;
     float w = uAxis.length(), h = vAxis.length();
     Vec2 centre = a + (uAxis + vAxis) * 0.5f;
-    double angle = std::atan2(uAxis.y, uAxis.x) * kRadiansToDegrees;
+    double angle = stableAtan2(uAxis.y, uAxis.x) * kRadiansToDegrees;
     SDL_RendererFlip flip = uAxis.cross(vAxis) < 0.f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
     int sx0 = static_cast<int>(std::lround(u0 * tw)), sx1 = static_cast<int>(std::lround(u1 * tw));

@@ -24,9 +24,12 @@ inline uint32_t toARGB(uint32_t rgba) {
     return (rgba & 0xff00ff00u) | ((rgba & 0xffu) << 16) | ((rgba >> 16) & 0xffu);
 }
 
-// SDL's blend for unscaled ARGB copies: each channel c*a/256 + d*(255-a)/256
-// (alpha: a*255/256 + d*(255-a)/256), a source alpha of 0 keeps the pixel
-// and 255 replaces it.
+// SDL's blend for unscaled ARGB copies, a source alpha of 0 keeping the pixel
+// and 255 replacing it. SDL blends them with its MMX code on x86 and with its
+// portable C code elsewhere (ARM64), whose roundings differ: the shortcut
+// must give the pixels SDL would give on the same processor.
+#if defined(__x86_64__) || defined(__i386__)
+// Each channel c*a/256 + d*(255-a)/256; alpha a*255/256 + d*(255-a)/256.
 inline uint32_t blendFixedPoint(uint32_t s, uint32_t d) {
     uint32_t a = s >> 24, na = 255u - a;
     uint32_t rb = ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * na) >> 8) & 0xff00ffu);
@@ -36,6 +39,19 @@ inline uint32_t blendFixedPoint(uint32_t s, uint32_t d) {
     uint32_t out = a == 255u ? s : mixed;
     return a == 0u ? d : out;
 }
+#else
+// Each channel d + (c - d)*a/256, red and blue side by side in one word
+// (their wrap-around included); alpha a + d*(255-a)/256.
+inline uint32_t blendFixedPoint(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24;
+    uint32_t rb = ((d & 0xff00ffu) + ((((s & 0xff00ffu) - (d & 0xff00ffu)) * a) >> 8)) & 0xff00ffu;
+    uint32_t g = ((d & 0xff00u) + ((((s & 0xff00u) - (d & 0xff00u)) * a) >> 8)) & 0xff00u;
+    uint32_t alpha = a + (((d >> 24) * (a ^ 0xffu)) >> 8);
+    uint32_t mixed = rb | g | (alpha << 24);
+    uint32_t out = a == 255u ? s : mixed;
+    return a == 0u ? d : out;
+}
+#endif
 
 // Pictures are mostly wholly clear or wholly opaque (sky above hills, tile
 // bodies inside an antialiased rim): chunks of those skip the blend, which

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
+#include "engine/math/StableMath.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 // Clockwise angle from straight up, in [0, 2 pi).
 float clockwiseFromUp(const Vec2& v) {
-    float a = std::atan2(v.x, v.y);
+    float a = stableAtan2(v.x, v.y);
     return a < 0.f ? a + kFullTurn : a;
 }
 
@@ -116,7 +117,7 @@ std::vector<Vec2> ProgressTimer::radialOutline(const Vec2& m, float share) const
     std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [angle, corner] : corners)
         if (angle < sweep) outline.push_back(corner);
-    outline.push_back(share >= 1.f ? outline[1] : exitPoint(m, Vec2(std::sin(sweep), std::cos(sweep))));
+    outline.push_back(share >= 1.f ? outline[1] : exitPoint(m, Vec2(stableSin(sweep), stableCos(sweep))));
     return outline;
 }
 

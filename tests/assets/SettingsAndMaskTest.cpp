@@ -3,6 +3,7 @@
 #include "app/DeploymentSettings.h"
 #include "data/FileMask.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,19 @@ TEST(DeploymentSettings, BuildsStringsFromPositions) {
     DeploymentSettings s;
     ASSERT_TRUE(load(writeSettings("good.json", settingsJson(escaped(cs), "[0, 93, 5]")), s));
     EXPECT_EQ(buildFromPositions(s.charset, s.encryptDataPassword), "~!y");
+}
+
+// As on a phone, where the file is an asset of the APK: a name inside the
+// resource root is read through the engine's file layer.
+TEST(DeploymentSettings, ARelativeNameIsReadFromTheResourceRoot) {
+    writeSettings("relative.json", settingsJson(escaped(charset()), "[0]"));
+    qe::FileUtils* files = qe::FileUtils::getInstance();
+    files->setResourceRoot(QB_TEST_OUTPUT);
+    DeploymentSettings s;
+    EXPECT_TRUE(load("settings/relative.json", s));
+    EXPECT_FALSE(load("settings/no-such-file.json", s));
+    files->setResourceRoot("");
+    EXPECT_EQ(s.charset, charset());
 }
 
 TEST(FileMask, RepeatsThePasswordAndUndoesItself) {

@@ -6,5 +6,5 @@ qb_add_test(test_user_data
   LIBS quimbarra_game)
 
 add_test(NAME program_tells_once_that_saves_fail
-         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/save-failure
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QB_PROGRAM} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/save-failure
                  -P ${CMAKE_CURRENT_LIST_DIR}/SaveFailureRun.cmake)

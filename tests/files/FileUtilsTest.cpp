@@ -136,6 +136,18 @@ TEST_F(FileUtilsTest, ByteReadHookSeesEveryByteReadWithTheNameAsAsked) {
     EXPECT_TRUE(seen.empty());
 }
 
+// Reads go through SDL's file layer in chunks: a file of several chunks and
+// an odd tail comes back whole.
+TEST_F(FileUtilsTest, AFileOfManyReadChunksIsReadWhole) {
+    std::string bytes(3 * 64 * 1024 + 17, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+    writeFile(root / "music/long.mp3", bytes);
+    Data data = files()->getDataFromFile("music/long.mp3");
+    ASSERT_FALSE(data.isNull());
+    EXPECT_TRUE(data.toString() == bytes);
+    EXPECT_TRUE(files()->getStringFromFile("music/long.mp3") == bytes);
+}
+
 TEST_F(FileUtilsTest, WriteReplacesTheFileAndLeavesNoTemporary) {
     std::string path = at("save.json");
     ASSERT_TRUE(files()->writeStringToFile("first", path));

@@ -58,6 +58,7 @@ TEST(DeviceTest, OpenURLPassesOnlyHttpAndHttpsAsOneArgument) {
 
 TEST(DeviceTest, SpawnDetachedReportsAMissingProgram) {
     EXPECT_FALSE(Device::spawnDetached({"/nonexistent/quimbarra-opener", "https://example.com"}));
+    EXPECT_FALSE(Device::spawnDetached({"quimbarra-opener-on-no-path", "https://example.com"}));
     EXPECT_FALSE(Device::spawnDetached({}));
     EXPECT_TRUE(Device::spawnDetached({"true"}));
 }

@@ -13,5 +13,5 @@ add_dependencies(test_play assets)
 
 # The program itself, as a level author runs it.
 add_test(NAME play_program_replay_to_the_goal
-         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quimbarra> -DREPLAY=${QB_TEST_FIXTURES}/play/flat_right.txt
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QB_PROGRAM} -DREPLAY=${QB_TEST_FIXTURES}/play/flat_right.txt
                  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/output/play_flat.png -DDATA=${CMAKE_CURRENT_BINARY_DIR}/output/program-data -P ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.cmake)
