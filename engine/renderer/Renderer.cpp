@@ -165,6 +165,18 @@ PixelRect truncatedRect(const V2F_C4B_T2F* q) {
                      static_cast<int>(bl.y - tr.y)};
 }
 
+// SDL's source extent of a quad, (int)(end * size - start). Debian's ARM64
+// build of SDL fuses the multiply and the subtraction into one rounding
+// (fmsub), which truncates to one less when the product falls just short of
+// a whole number: the shortcut rounds as the SDL of its processor does.
+int sdlExtent(float end, float size, int start) {
+#if defined(__aarch64__)
+    return static_cast<int>(std::fma(end, size, -static_cast<float>(start)));
+#else
+    return static_cast<int>(end * size - static_cast<float>(start));
+#endif
+}
+
 // The copy SDL makes of a plain quad: texture coordinates times the texture
 // size, truncated. A quad less than a pixel wide or high gets an empty
 // destination (SDL draws none of it).
@@ -172,9 +184,8 @@ SoftwareCopy plainCopyOf(const V2F_C4B_T2F* q, int textureWidth, int textureHeig
     const Tex2F &bl = q[0].texCoord, &tr = q[3].texCoord;
     float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
     int sx = static_cast<int>(bl.u * tw), sy = static_cast<int>(tr.v * th);
-    int sx1 = static_cast<int>(tr.u * tw), sy1 = static_cast<int>(bl.v * th);
     SoftwareCopy copy;
-    copy.source = PixelRect{sx, sy, sx1 - sx, sy1 - sy};
+    copy.source = PixelRect{sx, sy, sdlExtent(tr.u, tw, sx), sdlExtent(bl.v, th, sy)};
     copy.destination = truncatedRect(q);
     return copy;
 }

@@ -268,7 +268,15 @@ TEST_F(DirectCopyTest, FrameCoveringFirstQuadSkipsTheClearOnlyWhenOpaque) {
 // works in 1/256 steps, so even an opaque background comes out a little
 // translucent; a stretch inside the frame blends in exact 1/255 steps.
 TEST_F(DirectCopyTest, BlendedColoursFollowFromTheTexels) {
+    // SDL's unscaled blend: its MMX code on x86, its C code elsewhere (one
+    // channel here, so without the borrow between red and blue).
+#if defined(__x86_64__) || defined(__i386__)
     auto fixedPoint = [](int s, int a, int d) { return (s * a >> 8) + (d * (255 - a) >> 8); };
+    auto fixedPointAlpha = [](int a, int d) { return (255 * a >> 8) + (d * (255 - a) >> 8); };
+#else
+    auto fixedPoint = [](int s, int a, int d) { return d + static_cast<int>(std::floor((s - d) * a / 256.0)); };
+    auto fixedPointAlpha = [](int a, int d) { return a + (d * (255 - a) >> 8); };
+#endif
     auto exact = [](int s, int a, int d) { return s * a / 255 + (255 - a) * d / 255; };
     const RGBA background{20, 40, 160, 255};
     auto build = [&](qe::Renderer& r) {
@@ -286,7 +294,7 @@ TEST_F(DirectCopyTest, BlendedColoursFollowFromTheTexels) {
             RGBA unscaled = a == 0     ? background
                             : a == 255 ? RGBA{t[0], t[1], t[2], 255}
                                        : RGBA{fixedPoint(t[0], a, background[0]), fixedPoint(t[1], a, background[1]),
-                                              fixedPoint(t[2], a, background[2]), fixedPoint(255, a, 255)};
+                                              fixedPoint(t[2], a, background[2]), fixedPointAlpha(a, 255)};
             RGBA stretched{exact(t[0], a, background[0]), exact(t[1], a, background[1]),
                            exact(t[2], a, background[2]), 255};
             EXPECT_TRUE(colourNear(pixel(100 + x, 100 + y), unscaled, 0)) << "texel " << x << "," << y;
