@@ -24,6 +24,7 @@ sysroot_packages=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev libexpat1-dev zlib1g-dev
   libcurl4-openssl-dev libmbedtls-dev rapidjson-dev libmp3lame-dev
   libgtest-dev libgmock-dev
+  openjdk-17-jre-headless  # the JVM the bridge test loads the library into
 )
 
 "$root/scripts/install-packages.sh" g++-aarch64-linux-gnu qemu-user-static debian-archive-keyring

@@ -1,7 +1,8 @@
 # The library exports exactly the native methods of its Java side.
-execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+# NM: the toolchain's, which reads the library's processor.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm -D failed on ${LIBRARY}")
+  message(FATAL_ERROR "${NM} -D failed on ${LIBRARY}")
 endif()
 string(REGEX MATCHALL "Java_com_kelvanto_NativeInterface_[A-Za-z0-9_]+" exported "${symbols}")
 list(SORT exported)
