@@ -9,7 +9,7 @@
 #include "platform/NativeApplovinAds.h"
 #include "platform/NativeDevice.h"
 #include "platform/NativeIAPHelper.h"
-#include "toolkit/StringUtils.h"
+#include "platform/NativeText.h"
 
 #include <functional>
 #include <memory>
@@ -37,9 +37,7 @@ ApplovinAds* ads() { return ApplovinAds::getInstance(); }
 
 // "a,b" gives two ids, "" none.
 std::vector<std::string> splitIds(const std::string& text) {
-    std::vector<std::string> ids;
-    if (!text.empty()) diff::StringUtils::split(text, ",", ids);
-    return ids;
+    return text.empty() ? std::vector<std::string>() : splitAt(text, ',');
 }
 
 } // namespace

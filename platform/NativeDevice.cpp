@@ -1,7 +1,7 @@
 #include "platform/NativeDevice.h"
 
 #include "platform/NativeServices.h"
-#include "toolkit/StringUtils.h"
+#include "platform/NativeText.h"
 
 #include <algorithm>
 
@@ -35,11 +35,8 @@ void Device::unSchedule(int id) { services()->unSchedule(id); }
 
 std::vector<std::pair<std::string, std::string>> Device::parseParams(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> pairs;
-    std::vector<std::string> pieces;
-    diff::StringUtils::split(text, "&", pieces);
-    for (const std::string& piece : pieces) {
-        std::vector<std::string> parts;
-        diff::StringUtils::split(piece, "=", parts);
+    for (const std::string& piece : splitAt(text, '&')) {
+        const std::vector<std::string> parts = splitAt(piece, '=');
         if (parts.size() != 2) continue;
         bool seen = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == parts[0]; });
         if (!seen) pairs.emplace_back(parts[0], parts[1]);

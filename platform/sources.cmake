@@ -18,4 +18,5 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/NativePurchase.cpp
   ${_dir}/NativeServices.cpp
   ${_dir}/NativeSkuDetails.cpp
+  ${_dir}/NativeText.cpp
 )
