@@ -254,16 +254,16 @@ TEST_F(TopBarTest, TheVideoButtonWaitsForAReadyVideoAndItsCaptionWobblesWhenOneI
     EXPECT_FLOAT_EQ(bar->getFreeCaption()->getRotation(), 0.f);
 }
 
-// The shipped remote switch keeps ads off for this version: confirming then
-// does nothing; a switch that enables them shows the video.
+// A remote switch that turns ads off for this version: confirming then does
+// nothing; one that enables them shows the video.
 TEST_F(TopBarTest, ConfirmingTheVideoShowsItOnlyWhenAdsAreEnabled) {
     for (bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "ads enabled" : "ads disabled");
         AdsRemoteConfig::getInstance()->reset();
-        if (enabled) {
-            ASSERT_TRUE(AdsRemoteConfig::getInstance()->initFromText(
-                R"({"maxVersion": "1.3.8", "inter_interval": 90})", GameConfigure::kVersion));
-        }
+        ASSERT_TRUE(AdsRemoteConfig::getInstance()->initFromText(
+            enabled ? R"({"maxVersion": "1.3.8", "inter_interval": 90})"
+                    : R"({"maxVersion": "1.3.7", "inter_interval": 90})",
+            GameConfigure::kVersion));
         MapScene* map = startUpToMap();
         MapTopUI* bar = barOf(map);
         ASSERT_NE(bar, nullptr);

@@ -10,8 +10,9 @@ namespace assetgen {
 
 namespace {
 
-// The highest version that shows ads; the game is 1.3.8, so ads stay off.
-constexpr const char* kAdsMaxVersion = "1.3.7";
+// The highest version that shows ads: this release (1.3.8). A newer build stays
+// ad-free until a content update raises it.
+constexpr const char* kAdsMaxVersion = "1.3.8";
 constexpr int kInterstitialSeconds = 90;
 constexpr const char* kLocalVersion = "1.0.0";
 constexpr const char* kRemoteVersion = "1.0.1";
