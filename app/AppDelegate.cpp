@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
 #include "map/TiledLayer.h"
+#include "platform/RateHelper.h"
 #include "toolkit/SoundManager.h"
 #include "ui/LevelScene.h"
 
@@ -76,12 +77,12 @@ void AppDelegate::applicationDidEnterBackground() {
     UserData::getInstance()->save();
     UserData::flushSaves();
     qe::Director::getInstance()->stopAnimation();
-    // The rate prompt's leave-app hook joins here with the rating helper.
+    RateHelper::getInstance()->onLeaveApp();
     qe::AudioEngine::pauseAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     qe::Director::getInstance()->startAnimation();
-    // The rate prompt's back-to-app hook joins here with the rating helper.
+    RateHelper::getInstance()->onBackToApp();
     qe::AudioEngine::resumeAll();
 }

@@ -17,6 +17,7 @@
 #include "platform/GameEventLogs.h"
 #include "platform/HotUpdateHelper.h"
 #include "platform/Native.h"
+#include "platform/RateHelper.h"
 #include "toolkit/SoundManager.h"
 
 #include <cstdio>
@@ -101,7 +102,7 @@ void SplashScene::startInit(float) {
     GameConfigure* config = GameConfigure::getInstance();
     Native::ApplovinAds::getInstance()->configure(config->getApplovinBannerAdID(), config->getApplovinInterstitialAdID(),
                                                   config->getApplovinRewardedVideoAdID(), false, false);
-    // The rate prompt's limit (GameConfigure::getRateCountLimit()) goes to the rating helper when it lands.
+    RateHelper::getInstance()->setRateCountLimit(config->getRateCountLimit());
     std::vector<std::string>& products = Native::IAPHelper::getInstance()->productIds;
     for (const char* product : kProductIds) products.emplace_back(product);
     GameAnalytics::sdk()->configureBuild(config->buildVersion);

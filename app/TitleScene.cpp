@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "platform/AdsRemoteConfig.h"
+#include "platform/CrossPromoDataMgr.h"
 #include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/MenuHelper.h"
@@ -237,7 +238,5 @@ void TitleScene::onBtnControlLayoutSettingTouched(qe::Ref*) {
 
 void TitleScene::onBtnMoreGameTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The cross-promotion list (CrossPromoDataMgr::loadFromLocal, then
-    // HorizontalCrossPromoTableView::show) opens here when the content-update
-    // service that delivers it lands; until then there is no data to show.
+    CrossPromoDataMgr::openPanel();
 }

@@ -6,6 +6,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Scheduler.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
 #include "engine/ui/Label.h"
@@ -24,7 +25,9 @@
 #include <rapidjson/writer.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <vector>
@@ -36,6 +39,7 @@ namespace {
 const char* const kBannerName = "DesktopTestBanner";
 const char* const kBannerKey = "DesktopServices::banner";
 const char* const kPackage = "com.kelvanto.quimbarra.free";
+const char* const kStoreScheme = "market://";
 const char* const kLoadFailure = "no fill: the desktop's ads are set to fail";
 constexpr int kBannerZOrder = 99999990;
 constexpr float kBannerHeightPx = 100.f;
@@ -97,9 +101,26 @@ bool networkUp() {
 
 } // namespace
 
-DesktopServices::DesktopServices(AdsMode ads, BillingMode billing) : _ads(ads), _billing(billing) {}
+DesktopServices::DesktopServices(AdsMode ads, BillingMode billing) : _ads(ads), _billing(billing) {
+    qe::Device::setURLLauncher(openOnDesktop);
+}
 
-DesktopServices::~DesktopServices() { scheduler()->unscheduleAllForTarget(this); }
+DesktopServices::~DesktopServices() {
+    qe::Device::setURLLauncher(nullptr);
+    scheduler()->unscheduleAllForTarget(this);
+}
+
+bool DesktopServices::openOnDesktop(const std::vector<std::string>& argv) {
+    // This computer has no store app: the address is said, not opened.
+    if (argv.size() == 2 && argv[1].compare(0, std::strlen(kStoreScheme), kStoreScheme) == 0) {
+        std::printf("store: %s (no store on this computer)\n", argv[1].c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    return qe::Device::spawnDetached(argv);
+}
+
+void DesktopServices::rateApp() { qe::Device::openURL(std::string(kStoreScheme) + "details?id=" + kPackage); }
 
 void DesktopServices::doInitNativeOnGameStart() {
     if (_billing != BillingMode::NONE) Native::Callbacks::onIapSetupFinished();

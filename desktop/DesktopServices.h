@@ -11,12 +11,16 @@
 //   consume callbacks), fail (set up, but every purchase and consume fails);
 // - analytics, leaderboard scores and the user id: JSON lines appended to
 //   "analytics.jsonl" in the writable directory;
-// - device: the network state and parameters of this computer.
+// - device: the network state and parameters of this computer, no other
+//   app installed;
+// - store pages (rating, other apps): their "market://" address is printed
+//   on standard output ("store: ADDRESS ..."); web pages open in the browser.
 
 #include "desktop/Options.h"
 #include "platform/NativeServices.h"
 
 #include <set>
+#include <vector>
 #include <string>
 
 namespace desktop {
@@ -38,6 +42,7 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     void doInitNativeOnGameStart() override;
+    void rateApp() override;
     void leaderboardReportScore(const std::string& leaderboardId, int64_t score) override;
 
     bool isBannerVisible() override { return _bannerVisible; }
@@ -59,6 +64,9 @@ public:
 
     // The "key=value&…" parameters of this computer, as the Java side sends them.
     static std::string deviceParams();
+    // The URL opener in use while the services are: store addresses are
+    // printed, anything else goes to the system's opener.
+    static bool openOnDesktop(const std::vector<std::string>& argv);
 
 private:
     // After the load time, unless a load under the same key is already on its way.

@@ -4,8 +4,11 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/AdsRemoteConfig.cpp
   ${_dir}/AdvertisingServices.cpp
   ${_dir}/BackgroundFileWriter.cpp
+  ${_dir}/Base64Sprite.cpp
+  ${_dir}/CrossPromoDataMgr.cpp
   ${_dir}/GameAnalytics.cpp
   ${_dir}/GameEventLogs.cpp
+  ${_dir}/HorizontalCrossPromoTableView.cpp
   ${_dir}/HotUpdateHelper.cpp
   ${_dir}/Native.cpp
   ${_dir}/NativeAdsStates.cpp
@@ -19,4 +22,6 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/NativeServices.cpp
   ${_dir}/NativeSkuDetails.cpp
   ${_dir}/NativeText.cpp
+  ${_dir}/RateAppPopUp.cpp
+  ${_dir}/RateHelper.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/event/EventDispatcher.h"
@@ -47,10 +48,11 @@ void ModalPopUp::followWindowCentre(qe::Node* node) {
     });
 }
 
-void ModalPopUp::openPanel(qe::Node* panel) {
+void ModalPopUp::openPanel(qe::Node* panel, const std::function<void()>& settled) {
     panel->setScale(kOpenFromScale);
-    panel->runAction(qe::Sequence::create(qe::ScaleTo::create(kOpenOvershootSeconds, kOpenOvershootScale),
-                                          qe::ScaleTo::create(kOpenSettleSeconds, 1.f), nullptr));
+    qe::FiniteTimeAction* settle = qe::ScaleTo::create(kOpenSettleSeconds, 1.f);
+    if (settled) settle = qe::Sequence::create(settle, qe::CallFunc::create(settled), nullptr);
+    panel->runAction(qe::Sequence::create(qe::ScaleTo::create(kOpenOvershootSeconds, kOpenOvershootScale), settle, nullptr));
 }
 
 bool ModalPopUp::init() {

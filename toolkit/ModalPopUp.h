@@ -7,6 +7,8 @@
 #include "engine/2d/Node.h"
 #include "engine/math/Rect.h"
 
+#include <functional>
+
 namespace qe {
 class Label;
 class LayerColor;
@@ -32,8 +34,9 @@ public:
     static void swallowTouches(qe::Node* node);
     // Moves `node` with the window's centre whenever the window is resized.
     static void followWindowCentre(qe::Node* node);
-    // Scales the panel from small past its size and settles it.
-    static void openPanel(qe::Node* panel);
+    // Scales the panel from small past its size and settles it, then runs
+    // `settled` (when given).
+    static void openPanel(qe::Node* panel, const std::function<void()>& settled = nullptr);
 
     [[nodiscard]] bool init() override;
     // Starts the opening of the panel.

@@ -15,6 +15,7 @@
 #include "platform/AdsRemoteConfig.h"
 #include "platform/GameEventLogs.h"
 #include "platform/Native.h"
+#include "platform/RateHelper.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/AnimateCreator.h"
 #include "toolkit/MenuHelper.h"
@@ -152,7 +153,7 @@ void LevelCompleteBanner::setButtonsEnabled(bool enabled) {
 
 void LevelCompleteBanner::onEnter() {
     Node::onEnter();
-    ResultBoard::popIn(panel);  // the rate prompt counts the completion when it settles (RateHelper::addCount)
+    ResultBoard::popIn(panel, [] { RateHelper::getInstance()->addCount(); });
     LevelData* level = LevelData::getInstance();
     const unsigned int stars = starsForCoins(level->coins, level->totalCoins);
     recordResult(StageNumbers::levelFor(level->world, level->stage), stars);

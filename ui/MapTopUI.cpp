@@ -21,6 +21,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "platform/AdsRemoteConfig.h"
+#include "platform/CrossPromoDataMgr.h"
 #include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/LayoutHelper.h"
@@ -449,8 +450,7 @@ void MapTopUI::onBtnRateTouched(qe::Ref*) {
 
 void MapTopUI::onBtnMoreGameTouched(qe::Ref*) {
     SoundManager::getInstance()->playSound(kButtonSound);
-    // The cross-promotion list (CrossPromoDataMgr, HorizontalCrossPromoTableView)
-    // opens here when it lands; without its data nothing happens.
+    CrossPromoDataMgr::openPanel();
 }
 
 void MapTopUI::onBtnFacebookPageTouched(qe::Ref*) {

@@ -81,4 +81,6 @@ void ResultBoard::placeCoinLabels(const qe::Sprite* coinBoard, qe::Label* totalL
     }
 }
 
-void ResultBoard::popIn(qe::Node* panel) { ModalPopUp::openPanel(panel); }
+void ResultBoard::popIn(qe::Node* panel, const std::function<void()>& settled) {
+    ModalPopUp::openPanel(panel, settled);
+}

@@ -5,6 +5,8 @@
 
 #include "engine/math/Size.h"
 
+#include <functional>
+
 namespace qe {
 class Label;
 class LayerColor;
@@ -29,8 +31,8 @@ struct ResultBoard {
     // steps until the count clears the coin picture.
     static void placeCoinLabels(const qe::Sprite* coinBoard, qe::Label* totalLabel, qe::Label* collectedLabel);
 
-    // The panel opens as every pop-up's does (ModalPopUp::openPanel).
-    static void popIn(qe::Node* panel);
+    // The panel opens as every pop-up's does (ModalPopUp::openPanel), then runs `settled`.
+    static void popIn(qe::Node* panel, const std::function<void()>& settled = nullptr);
 
     static constexpr float kCoinShrinkStep = 0.05f;
     // The shrinking stops here, so an unfittable count stays readable.

@@ -94,6 +94,8 @@ bool Device::isOpenableURL(const std::string& url) {
         rest = url.substr(8);
     } else if (startsWithNoCase(url, "http://")) {
         rest = url.substr(7);
+    } else if (startsWithNoCase(url, "market://")) {
+        rest = url.substr(9);
     } else {
         return false;
     }

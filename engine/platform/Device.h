@@ -25,8 +25,9 @@ public:
     using Vibrator = std::function<void(float seconds)>;
     static void setVibrator(Vibrator vibrator);
 
-    // Only absolute http and https URLs without spaces or control characters
-    // are passed on; anything else returns false without launching.
+    // Only absolute http, https and store ("market://", which the phone's
+    // store app opens) URLs without spaces or control characters are passed
+    // on; anything else returns false without launching.
     static bool openURL(const std::string& url);
     static bool isOpenableURL(const std::string& url);
 

@@ -24,7 +24,7 @@ struct RecordingLauncher {
 
 } // namespace
 
-TEST(DeviceTest, OpenURLPassesOnlyHttpAndHttpsAsOneArgument) {
+TEST(DeviceTest, OpenURLPassesOnlyHttpHttpsAndStoreAddressesAsOneArgument) {
     RecordingLauncher launcher;
     Device::setURLLauncher(launcher.hook());
     struct Case { std::string url; bool opened; };
@@ -36,7 +36,11 @@ TEST(DeviceTest, OpenURLPassesOnlyHttpAndHttpsAsOneArgument) {
         {"https:///path", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"market://details?id=x", false},
+        {"market://details?id=x", true},
+        {"MARKET://search?q=pub:Maker", true},
+        {"market://", false},
+        {"market:///details", false},
+        {"market://details?id=a b", false},
         {"-https://example.com", false},
         {"https://example.com/a b", false},
         {"https://example.com/\n--help", false},
