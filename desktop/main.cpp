@@ -45,6 +45,19 @@ std::string checkMapFile(const std::string& file) {
     return "";
 }
 
+// Without this check a wrong trust file would only show as every https
+// request failing, unexplained.
+std::string checkCaBundle(const std::string& file) {
+    if (file.empty()) return "";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return "--ca-bundle: " + file + " is not a file";
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("-----BEGIN CERTIFICATE-----", 0) == 0) return "";
+    return "--ca-bundle: " + file + (in.bad() ? " cannot be read" : " holds no PEM certificate");
+}
+
 int runDemo(const desktop::Options& options) {
     auto launch = [] {
         qe::Director* director = qe::Director::getInstance();
@@ -97,7 +110,8 @@ int run(int argc, char** argv, desktop::ScratchFolder& scratch) {
         }
     }
     const std::string assets = options.assetsDir.empty() ? QB_DEFAULT_ASSETS : options.assetsDir;
-    std::string unusable = checkAssetsFolder(assets);
+    std::string unusable = checkCaBundle(options.caBundle);
+    if (unusable.empty()) unusable = checkAssetsFolder(assets);
     // A map named on the command line is relative to the working directory, not to the resources.
     if (!options.map.empty()) {
         options.map = std::filesystem::absolute(options.map).lexically_normal().string();
