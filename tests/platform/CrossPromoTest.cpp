@@ -262,6 +262,19 @@ INSTANTIATE_TEST_SUITE_P(Promo, MoreGamesButtonTest,
                          ::testing::Values(ButtonCase{"Title", true}, ButtonCase{"MapTopBar", false}),
                          qbtest::ByName());
 
+TEST_P(MoreGamesButtonTest, ScreenshotOfThePanelWithTheSampleUpdate) {
+    fs::create_directories(outputDir / "update");
+    fs::copy(std::string(QB_ASSETS_DIR) + "/update/promo", outputDir / "update" / "promo", fs::copy_options::recursive);
+    qe::MenuItem* button = openScreen();
+    ASSERT_NE(button, nullptr);
+    wait(2.f);
+    press(button);
+    wait(0.3f);
+    ASSERT_EQ(shown<HorizontalCrossPromoTableView>().size(), 1u);
+    EXPECT_EQ(downloadNames(shown<HorizontalCrossPromoTableView>().front()).size(), 3u);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "promo.png").string()));
+}
+
 TEST(Base64SpriteTest, MakesASpriteOfAPictureAndNothingOfAnythingElse) {
     // A 2 x 1 PNG.
     const char* png = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8DwHwQBEPgD/U6VwW8AAAAASUVORK5CYII=";

@@ -8,6 +8,7 @@
 #include "app/GameConstants.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventPayload.h"
+#include "engine/renderer/Image.h"
 #include "level/PauseStatusEvent.h"
 #include "platform/Native.h"
 #include "platform/NativeServices.h"

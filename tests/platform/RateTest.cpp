@@ -66,18 +66,21 @@ TEST_F(RateTest, TheLevelCompleteBannerCountsEachFinishedLevelOnceItHasPoppedIn)
         LevelData::getInstance()->reset(1, n);
         LevelCompleteBanner* banner = LevelCompleteBanner::create();
         ASSERT_NE(banner, nullptr);
+        banner->setPosition(qe::Director::getInstance()->getWinSize().width * 0.5f, 160.f);
         scene->addChild(banner, 9999);
         wait(0.3f);
         EXPECT_TRUE(shown<RateAppPopUp>().empty()) << "before the pop-in settles";
         wait(0.1f);
         EXPECT_EQ(shown<RateAppPopUp>().size(), n == 3 ? 1u : 0u);
-        banner->removeFromParent();
+        if (n < 3) banner->removeFromParent();
     }
     RateAppPopUp* popup = shown<RateAppPopUp>().front();
     EXPECT_EQ(popup->getName(), NODE_RATE_APP);
     EXPECT_EQ(popup->getLocalZOrder(), RateAppPopUp::kShowZOrder);
     EXPECT_EQ(services.count("openRateApp"), 1);
     EXPECT_EQ(pauses, std::vector<bool>{true});
+    wait(kOpenSeconds);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "rate.png").string()));
 }
 
 TEST_F(RateTest, EveryThirdFinishedLevelBringsThePrompt) {
