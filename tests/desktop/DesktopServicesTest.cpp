@@ -292,3 +292,19 @@ TEST_F(DesktopServicesTest, DeviceParametersComeFromThisComputer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesktopServicesTest, StorePagesArePrintedNotOpened) {
+    use(AdsMode::NONE, BillingMode::NONE);
+    ::testing::internal::CaptureStdout();
+    Native::rateApp();
+    Native::openApp("com.maker.other");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "store: market://details?id=com.kelvanto.quimbarra.free (no store on this computer)\n"
+                       "store: market://details?id=com.maker.other (no store on this computer)\n");
+    // Web pages still go to the system's opener, which is not there.
+    EXPECT_FALSE(DesktopServices::openOnDesktop({"/nonexistent/quimbarra-opener", "https://example.com"}));
+}
+
+} // namespace

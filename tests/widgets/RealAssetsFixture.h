@@ -16,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/RateHelper.h"
 #include "tests/support/GameSearchPaths.h"
 #include "engine/ui/MenuItem.h"
 #include "tests/ui/WidgetTestSupport.h"
@@ -58,6 +59,8 @@ protected:
         for (const char* masked : {"images/images.png", "images/select_world_1.png", UserData::kSecondFileName})
             FilePasswordManager::getInstance()->setPasswordForFile(masked, password.c_str());
         UserData::reloadForTesting();
+        // Counted completions of an earlier case would bring the rate prompt over this one's screens.
+        RateHelper::getInstance()->resetForTesting();
         ASSERT_TRUE(qe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/images.plist"));
     }
 
