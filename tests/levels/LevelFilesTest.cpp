@@ -81,4 +81,29 @@ TEST(LevelFiles, LengthsAndTimeLimitsGrowFromWorldToWorld) {
     }
 }
 
+// The later worlds climb: half their levels or more reach from near the
+// bottom of the map to its upper rows (rows of height used, as levelgen
+// --summary counts them: highest minus lowest column top of the ground, plus
+// one), a median of at least 15 in worlds 3 to 5.
+TEST(LevelFiles, LaterWorldsUseTheHeightOfTheMap) {
+    for (int w = 3; w <= 5; ++w) {
+        std::vector<int> used;
+        for (int s = 1; s <= 20; ++s) {
+            const LevelSource& l = all()[size_t((w - 1) * 20 + s - 1)];
+            ASSERT_NE(l.map, nullptr);
+            int highest = -1, lowest = l.rows();
+            for (int x = 0; x < l.cols(); ++x)
+                for (int y = 0; y < l.rows(); ++y)
+                    if (l.at("ground", x, y) != 0) {
+                        highest = std::max(highest, l.rows() - 1 - y);
+                        lowest = std::min(lowest, l.rows() - 1 - y);
+                        break;
+                    }
+            used.push_back(highest - lowest + 1);
+        }
+        std::sort(used.begin(), used.end());
+        EXPECT_GE(used[used.size() / 2 - 1], 15) << "world " << w << ": the lower median of the rows used";
+    }
+}
+
 } // namespace

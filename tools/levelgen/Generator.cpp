@@ -71,7 +71,10 @@ constexpr int kMinGround = 2;
 constexpr int kMaxGround = 9;
 constexpr int kStartRun = 8;
 constexpr int kEndRun = 12;
-constexpr int kCheckPointSpacing = 70;  // columns between check points, about
+constexpr int kCheckPointSpacing = 70;
+// The highest row a ledge or ground top takes: the hero standing on it still
+// has two rows under the top of the map.
+constexpr int kHighestLedge = kMapRows - 3;  // columns between check points, about
 // The platform's picture is 40 px tall; its bottom sits this far below a
 // surface when its top is level with it.
 constexpr double kPlatformSink = double(kPlatformHeightPx) / kTilePx;
@@ -114,13 +117,19 @@ public:
     std::set<Feature> used;
     std::set<Feature> available;
     int coins = 0;
+    // Later worlds never build one piece twice in a row: a step of one tile
+    // goes between.
+    bool noRepeats = false;
 
     // Set pieces are named in the level in the order built; one built inside
     // another is part of it.
     int pieceDepth = 0;
     struct PieceMark {
         PieceMark(Builder& builder, const char* name) : b(builder) {
-            if (b.pieceDepth++ == 0) b.lv.addPiece(name);
+            if (b.pieceDepth++ == 0) {
+                if (b.noRepeats && !b.lv.pieces().empty() && b.lv.pieces().back() == name) b.step();
+                b.lv.addPiece(name);
+            }
         }
         ~PieceMark() { --b.pieceDepth; }
         PieceMark(const PieceMark&) = delete;
@@ -201,7 +210,7 @@ public:
         }
     }
 
-    void setHeight(int target) { h = std::clamp(target, kMinGround, kMaxGround); }
+    void setHeight(int target) { h = std::clamp(target, kMinGround, maxGround); }
 
     // ---------------------------------------------------------- pieces
 
@@ -232,7 +241,7 @@ public:
         const int steps = rng.range(2, 3);
         for (int s = 0; s < steps; ++s) {
             const int dh = rng.range(1, 2) * (up ? 1 : -1);
-            if (h + dh < kMinGround || h + dh > kMaxGround) break;
+            if (h + dh < kMinGround || h + dh > maxGround) break;
             setHeight(h + dh);
             const int w = rng.range(2, 3);
             const int x0 = x;
@@ -311,7 +320,7 @@ public:
         PieceMark mark(*this, "ramp");
         const bool half = rng.chance(45);
         const int rise = half ? rng.range(1, 2) : rng.range(1, 3);
-        const int room = up ? kMaxGround - h : h - kMinGround;
+        const int room = up ? maxGround - h : h - kMinGround;
         if (room < 1) {
             run(4);
             return;
@@ -330,7 +339,7 @@ public:
         PieceMark mark(*this, "slopeHill");
         const bool half = rng.chance(50);
         const int rise = half ? rng.range(1, 2) : rng.range(1, 2);
-        if (h + rise > kMaxGround) {
+        if (h + rise > maxGround) {
             run(4);
             return;
         }
@@ -348,12 +357,15 @@ public:
 
     // The height the level's rolling profile wants at column x.
     int target() const {
-        const double v = 5.5 + 3.6 * std::sin(2 * M_PI * x / profilePeriod + profilePhase) +
-                         1.2 * std::sin(2 * M_PI * x / (profilePeriod * 0.37) + 2 * profilePhase);
-        return std::clamp(int(std::lround(v)), kMinGround, kMaxGround);
+        const double v = profileMid + profileSwing * std::sin(2 * M_PI * x / profilePeriod + profilePhase) +
+                         profileRipple * std::sin(2 * M_PI * x / (profilePeriod * 0.37) + 2 * profilePhase);
+        return std::clamp(int(std::lround(v)), kMinGround, maxGround);
     }
     double profilePeriod = 90;
     double profilePhase = 0;
+    // World 1 keeps to a low band; later worlds roll wider and higher.
+    double profileMid = 5.5, profileSwing = 3.6, profileRipple = 1.2;
+    int maxGround = kMaxGround;
 
     // A change of height, or a small obstacle, following the profile.
     void transition() {
@@ -803,6 +815,160 @@ public:
         marker(x - 7, h, id::kGoal);
         coinLine(x - 11, 3, h);
     }
+
+    // ---------------------------------------------------------- later worlds' pieces
+
+    // One tile up or down towards the profile: what goes between two pieces
+    // of one kind.
+    void step() {
+        lv.addPiece("step");
+        int dh = target() > h ? 1 : -1;
+        if (h + dh < kMinGround || h + dh > maxGround) dh = -dh;
+        flat(1);
+        setHeight(h + dh);
+        flat(2);
+    }
+
+    // The prize of a high place: the treasure while the level has none, else
+    // a life or a coin.
+    void prize(int cx, int yu) {
+        if (has(Feature::Treasure) && !used.count(Feature::Treasure)) {
+            item(cx, yu, id::kTreasure);
+            use(Feature::Treasure);
+        } else if (has(Feature::Life) && rng.chance(40)) {
+            helper(Feature::Life, cx, yu);
+        } else {
+            coin(cx, yu);
+        }
+    }
+
+    // A diagonal of one-way ledges from the floor up to row `topYu`, each at
+    // most one jump above the last, a wide ledge with a prize at the top; the
+    // floor below runs on, so the climb is a route of its own that comes back
+    // down to it.
+    void ledgeTower(const char* name, int topYu) {
+        PieceMark mark(*this, name);
+        use(Feature::OneWay);
+        lv.addUpperRoute();
+        flat(2);
+        const int floorYu = h - 1;
+        topYu = std::clamp(topYu, floorYu + 5, kHighestLedge);
+        const int rise = topYu - floorYu;
+        const int steps = (rise + kMaxStepSingle - 1) / kMaxStepSingle;
+        const int x0 = x;
+        const int len = steps * kPlatformWidth + 5 + kMinLanding;
+        flat(len);
+        int cx = x0 + 1;
+        for (int i = 1; i <= steps; ++i) {
+            const int yu = floorYu + (rise * i + steps - 1) / steps;
+            const int w = i == steps ? 5 : kPlatformWidth;
+            for (int k = 0; k < w; ++k) block(cx + k, yu, id::kLedge);
+            if (i == steps) {
+                coinLine(cx, 3, yu + 1);
+                prize(cx + 3, yu + 1);
+            } else {
+                coin(cx + 1, yu + 1);
+            }
+            cx += w;
+        }
+        coinLine(x0 + 2, 3, h);
+    }
+
+    // A stepped tower of ground up to the top rows that every run climbs,
+    // coins and a prize on its flat top, then steps or a sheer drop down.
+    void groundTower(const char* name, int topH, int topWidth, bool sheer) {
+        PieceMark mark(*this, name);
+        const int base = h;
+        topH = std::min(topH, kHighestLedge + 1);
+        flat(2);
+        while (h < topH) {
+            h = std::min(topH, h + kMaxStepSingle);
+            const int x0 = x;
+            flat(kPlatformWidth);
+            coin(x0 + 1, h);
+        }
+        const int px0 = x;
+        flat(topWidth);
+        coinLine(px0, topWidth - 1, h);
+        prize(px0 + topWidth - 1, h);
+        const int low = std::clamp(base, kMinGround, maxGround);
+        if (!sheer)
+            while (h - kMaxStepSingle > low) {
+                h -= kMaxStepSingle;
+                flat(kPlatformWidth);
+            }
+        h = low;
+        const int x1 = x;
+        flat(kMinLanding + 1);
+        coinLine(x1 + 1, 2, h);
+    }
+
+    // A lower route with hazards of kind `lowKind` (spikes, or walking
+    // enemies) and, over it, a line of one-way ledges reached by a ledge at
+    // its start, with the coins; a raised stretch on top where the map has
+    // room. Both routes meet again at the end.
+    void upperRoute(const char* name, int lowKind) {
+        PieceMark mark(*this, name);
+        use(Feature::OneWay);
+        lv.addUpperRoute();
+        const int lineUp = 5;  // the line's row above the floor: the corridor headroom
+        if (h - 1 + lineUp > kHighestLedge - 1) setHeight(kHighestLedge - lineUp);
+        flat(2);
+        const int len = rng.range(22, 28);
+        const int x0 = x;
+        flat(len);
+        const int lineYu = h - 1 + lineUp;
+        for (int cx = x0 + 1; cx < x0 + 4; ++cx) block(cx, h + 2, id::kLedge);
+        coin(x0 + 2, h + 3);
+        const int a = x0 + 4, b = x0 + len - 3;
+        for (int cx = a; cx < b; ++cx) block(cx, lineYu, id::kLedge);
+        for (int cx = a + 1; cx < b; cx += 2) coin(cx, lineYu + 1);
+        if (lineYu + 3 <= kHighestLedge) {
+            const int r0 = a + (b - a) / 2 - 2;
+            for (int cx = r0; cx < r0 + 4; ++cx) block(cx, lineYu + 3, id::kLedge);
+            coinLine(r0, 3, lineYu + 4);
+            prize(r0 + 3, lineYu + 4);
+        }
+        // the hazards below, with room to land between them
+        int placed = 0;
+        for (int cx = x0 + 6; cx < x0 + len - kMinLanding - 1 && placed < t.hazardMax + 1; cx += rng.range(5, 7)) {
+            const int yu = lowKind == id::kHorizontalPatrol ? h + 1 : h;
+            marker(cx, yu, lowKind);
+            ++placed;
+        }
+        if (lowKind == id::kSpike || lowKind == id::kSpikeUp) use(lowKind == id::kSpike ? Feature::Spike : Feature::SpikeUp);
+        else use(Feature::Walker);
+        flat(kMinLanding);
+    }
+
+    // Up onto a shelf, then down into a well to the lowest floor, with coins
+    // on the way down and at the bottom, and out over a low bank.
+    void descentWell(const char* name, int wellWidth, bool spikeAtBottom) {
+        PieceMark mark(*this, name);
+        const int shelf = std::max(h, maxGround - 2);
+        flat(2);
+        while (h < shelf) {
+            h = std::min(shelf, h + 2);
+            const int x0 = x;
+            flat(kPlatformWidth);
+            coin(x0 + 1, h);
+        }
+        const int sx = x;
+        flat(4);
+        coinLine(sx, 3, h);
+        const int top = h;
+        h = kMinGround;
+        const int wx = x;
+        flat(wellWidth);
+        for (int yu = h + 2; yu < top; yu += 2) coin(wx + 1, yu);
+        coinLine(wx, wellWidth, h);
+        if (spikeAtBottom && wellWidth >= 7) {
+            marker(wx + wellWidth / 2, h, id::kSpike);
+            use(Feature::Spike);
+        }
+        h = kMinGround + kMaxStepSingle;
+        flat(kMinLanding + 1);
+    }
 };
 
 // ---------------------------------------------------------------- passes
@@ -1072,6 +1238,152 @@ void randomPiece(Builder& b, int& last) {
     }
 }
 
+// The landmarks of a world, in the order its levels bring them: the upper
+// route, the high place, the low one.
+struct Landmark {
+    enum Kind { Route, LedgeTower, GroundTower, Well } kind;
+    const char* name;
+    int param;  // route: the kind below; well: its width
+};
+
+const std::vector<Landmark>& landmarksOf(int world) {
+    static const std::vector<Landmark> kByWorld[] = {
+        {},
+        {{Landmark::Route, "duneRoute", id::kSpike}, {Landmark::GroundTower, "mesa", 6}, {Landmark::Well, "sandWell", 3}},
+        {{Landmark::Route, "glacierRoute", id::kSpikeUp}, {Landmark::LedgeTower, "iceTower", 0},
+         {Landmark::Well, "crevasse", 3}},
+        {{Landmark::Route, "canopy", id::kWalker}, {Landmark::LedgeTower, "treeClimb", 0},
+         {Landmark::Well, "sinkhole", 5}},
+        {{Landmark::Route, "lavaRoute", id::kSpikeUp}, {Landmark::GroundTower, "ashSpire", 3},
+         {Landmark::Well, "caldera", 7}},
+    };
+    return kByWorld[std::clamp(world, 1, kWorldCount) - 1];
+}
+
+void landmark(Builder& b, const Landmark& m) {
+    switch (m.kind) {
+    case Landmark::Route: b.upperRoute(m.name, m.param); return;
+    case Landmark::LedgeTower: b.ledgeTower(m.name, kHighestLedge); return;
+    case Landmark::GroundTower: b.groundTower(m.name, kHighestLedge + 1, m.param, m.param > 3); return;
+    case Landmark::Well: b.descentWell(m.name, m.param, m.param >= 7); return;
+    }
+}
+
+// An enemy group of the kinds given, in that order from the right.
+void enemies(Builder& b, std::vector<int> kinds) {
+    for (int k : kinds) b.use(featureOfEnemy(k));
+    b.enemyRun(std::move(kinds));
+}
+
+// The last stage of worlds 2 to 5, laid out piece by piece: each world's
+// landmarks at their grandest, what the world brought in between, rests
+// before the landmarks, and what the world still owes in the middle.
+void showpiece(Builder& b, int world, const std::vector<Feature>& owed) {
+    auto owedHere = [&] {
+        for (Feature f : owed) featurePiece(b, f);
+    };
+    switch (world) {
+    case 2:  // the mesas: a route over the dunes, two towers, a sand well between
+        b.run(6);
+        b.upperRoute("duneRoute", id::kSpike);
+        b.gearPass();
+        enemies(b, {id::kSpiky, id::kHopper});
+        b.run(7);
+        b.groundTower("mesa", kHighestLedge + 1, 8, true);
+        b.checkPoint();
+        b.use(Feature::PlatformSink);
+        b.platformCrossing(id::kPlatformSink);
+        b.riserRow();
+        b.descentWell("sandWell", 3, false);
+        owedHere();
+        b.checkPoint();
+        featurePiece(b, Feature::SpeedShoes);
+        b.use(Feature::PlatformFall);
+        b.platformCrossing(id::kPlatformFall);
+        b.use(Feature::SpikeUp);
+        b.spikeField(id::kSpikeUp);
+        featurePiece(b, Feature::Weight);
+        featurePiece(b, Feature::Magnet);
+        b.run(6);
+        b.groundTower("mesa", kHighestLedge + 1, 10, false);
+        break;
+    case 3:  // the glacier: a spire of ice ledges at each end, a crevasse in the middle
+        b.run(5);
+        b.ledgeTower("iceTower", kHighestLedge);
+        b.ceilingCorridor(true, true);
+        b.patrolShaft();
+        b.run(6);
+        b.upperRoute("glacierRoute", id::kSpikeUp);
+        b.checkPoint();
+        b.use(Feature::PlatformHide);
+        b.platformCrossing(id::kPlatformHide);
+        enemies(b, {id::kSwooper, id::kWalker});
+        b.descentWell("crevasse", 3, false);
+        owedHere();
+        b.checkPoint();
+        featurePiece(b, Feature::SpringShoes);
+        b.gearPass();
+        b.riserRow();
+        b.run(6);
+        b.upperRoute("glacierRoute", id::kSpikeUp);
+        b.checkPoint();
+        enemies(b, {id::kSpiky, id::kSwooper, id::kHopper});
+        b.run(5);
+        b.ledgeTower("iceTower", kHighestLedge);
+        break;
+    case 4:  // the canopy: routes through the treetops over the jungle floor
+        b.run(5);
+        b.upperRoute("canopy", id::kWalker);
+        enemies(b, {id::kChaser});
+        b.longSpikeRow();
+        b.run(6);
+        b.ledgeTower("treeClimb", kHighestLedge);
+        b.checkPoint();
+        b.longSpikeCorridor();
+        b.descentWell("sinkhole", 5, false);
+        b.pathCrossing();
+        b.run(6);
+        b.upperRoute("canopy", id::kWalker);
+        owedHere();
+        b.checkPoint();
+        b.hiddenRoom(false);
+        b.ceilingCorridor(true, true);
+        enemies(b, {id::kChaser, id::kHopper});
+        b.use(Feature::PlatformHide);
+        b.platformCrossing(id::kPlatformHide);
+        b.run(5);
+        b.ledgeTower("treeClimb", kHighestLedge);
+        break;
+    default:  // the caldera: up the ash spire, down into the crater, out over lava routes
+        b.run(5);
+        b.groundTower("ashSpire", kHighestLedge + 1, 3, false);
+        b.gearPass();
+        enemies(b, {id::kChaser, id::kSpiky});
+        b.run(6);
+        b.descentWell("caldera", 7, true);
+        b.checkPoint();
+        b.longSpikeCorridor();
+        b.upperRoute("lavaRoute", id::kSpikeUp);
+        b.use(Feature::PlatformBreak);
+        b.platformCrossing(id::kPlatformBreak);
+        b.riserRow();
+        owedHere();
+        b.checkPoint();
+        b.ceilingCorridor(true, true);
+        enemies(b, {id::kHopper, id::kSwooper, id::kShell});
+        b.patrolShaft();
+        b.run(6);
+        b.upperRoute("lavaRoute", id::kSpikeUp);
+        b.checkPoint();
+        b.longSpikeRow();
+        b.use(Feature::PlatformFall);
+        b.platformCrossing(id::kPlatformFall);
+        b.run(6);
+        b.groundTower("ashSpire", kHighestLedge + 1, 4, false);
+        break;
+    }
+}
+
 Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, std::set<Feature>& usedOut) {
     Level lv(number, kCapacity);
     Rng rng(seed * 0x100000001b3ull + uint64_t(number) * 0x9e3779b97f4a7c15ull);
@@ -1101,7 +1413,41 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
     size_t next = 0;
     int nextCheckPoint = std::min(kCheckPointSpacing, t.length / 2);
     int sinceAgenda = 0;
-    while ((b.x < t.length || next < agenda.size()) && b.x < kCapacity - 80) {
+    if (t.world >= 2) {
+        b.noRepeats = true;
+        b.maxGround = t.world == 2 ? kMaxGround + 1 : kMaxGround + 2;
+        b.profileMid = 6.5;
+        b.profileSwing = 4.6;
+        b.profileRipple = 1.4;
+    }
+    // Later worlds go in phrases: two pieces of tension (what the level must
+    // show, or a hazard or enemy group), a rest, then a landmark of the world.
+    const std::vector<Landmark>& landmarks = landmarksOf(t.world);
+    int beat = 0;
+    size_t nextLandmark = 0;
+    const bool scripted = t.world >= 2 && t.stage == kStagesPerWorld;
+    if (scripted) {
+        showpiece(b, t.world, std::vector<Feature>(agenda.begin() + long(next), agenda.end()));
+        next = agenda.size();
+    }
+    while (!scripted && !landmarks.empty() && (b.x < t.length || next < agenda.size()) && b.x < kCapacity - 80) {
+        if (b.x >= nextCheckPoint && b.x < t.length - 30) {
+            b.checkPoint();
+            nextCheckPoint = b.x + kCheckPointSpacing;
+            continue;
+        }
+        switch (beat++ % 4) {
+        case 0:
+        case 1:
+            if (next < agenda.size()) featurePiece(b, agenda[next++]);
+            else randomPiece(b, last);
+            break;
+        case 2: b.run(rng.range(5, 8)); break;
+        default: landmark(b, landmarks[nextLandmark++ % landmarks.size()]); break;
+        }
+        if (rng.chance(50)) b.transition();
+    }
+    while (!scripted && (b.x < t.length || next < agenda.size()) && b.x < kCapacity - 80) {
         if (b.x >= nextCheckPoint && b.x < t.length - 30) {
             b.checkPoint();
             nextCheckPoint = b.x + kCheckPointSpacing;

@@ -172,6 +172,7 @@ Shape measure(const Level& level) {
     s.rowsUsed = highest >= 0 ? highest - lowest + 1 : 0;
     s.highShare = level.width() > 0 ? double(high) / level.width() : 0;
     const std::vector<std::string>& pieces = level.pieces();
+    s.upperRoutes = level.upperRoutes();
     s.distinctPieces = int(std::set<std::string>(pieces.begin(), pieces.end()).size());
     for (size_t i = 0, run = 0; i < pieces.size(); ++i) {
         run = i > 0 && pieces[i] == pieces[i - 1] ? run + 1 : 1;

@@ -73,6 +73,9 @@ public:
     // The set pieces in the order built (not written to the file).
     void addPiece(const std::string& name) { _pieces.push_back(name); }
     const std::vector<std::string>& pieces() const { return _pieces; }
+    // Pieces with an upper route that rejoins the lower one.
+    void addUpperRoute() { ++_upperRoutes; }
+    int upperRoutes() const { return _upperRoutes; }
 
     // Fixes the width to the columns used so far.
     void finish(int width);
@@ -87,6 +90,7 @@ private:
     std::vector<Layer> _masks;
     std::vector<PathObject> _paths;
     std::vector<std::string> _pieces;
+    int _upperRoutes = 0;
 };
 
 // How a level uses its height and how varied its pieces are.
@@ -95,6 +99,7 @@ struct Shape {
     double highShare = 0;     // share of the columns whose top is above the bottom third
     int distinctPieces = 0;   // kinds of set piece
     int longestRepeat = 0;    // the longest run of one piece back to back (1: none repeats)
+    int upperRoutes = 0;      // pieces with an upper route that rejoins the lower one
 };
 Shape measure(const Level& level);
 

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace levelgen {
 
-namespace {
-
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
@@ -28,19 +26,20 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(f);
-}
-
-// Masked pictures do not start with the PNG signature; unmask those.
 std::string plainPicture(std::string bytes, const std::string& password) {
     static const char kSignature[] = "\x89PNG";
     if (bytes.compare(0, 4, kSignature) != 0 && !password.empty())
         applyFileMask(reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size(), password);
     return bytes;
+}
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream f(path, std::ios::binary);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(f);
 }
 
 struct Sheet {

@@ -15,6 +15,11 @@ struct TiledFolderInputs {
     std::string out;
 };
 
+// The whole file; false when it cannot be read.
+bool readFile(const std::string& path, std::string& out);
+// Masked pictures do not start with the PNG signature; unmasks those.
+std::string plainPicture(std::string bytes, const std::string& password);
+
 // False with a reason in `error` when an input is missing or unreadable.
 bool prepareTiledFolder(const TiledFolderInputs& in, std::string& error);
 

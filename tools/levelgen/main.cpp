@@ -4,6 +4,7 @@
 //   levelgen --out DIR [--seed N] [--summary] [--hand-made LIST]
 //   levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]
 //   levelgen --fold IN.png OUT.png [--strip PX]
+//   levelgen --picture OUT.png --assets ASSETS [--content DIR] [--levels DIR] [--tile PX]
 //
 // --out writes DIR/level1.tmx .. level100.tmx (the committed sources live in
 // content/levels); the same seed gives the same bytes, except for the levels
@@ -15,11 +16,13 @@
 // from an asset tree (assetgen --no-mask; a masked tree needs --content for
 // the password) into DIR. --fold cuts a wide picture (a rasterised level)
 // into strips of PX pixels stacked top to bottom over a sky colour, which
-// is easier to look at.
+// is easier to look at. --picture draws all hundred levels from --levels
+// into one PNG, a thumbnail strip each at PX pixels a tile (default 3).
 
 #include "app/DeploymentSettings.h"
 #include "engine/renderer/Image.h"
 #include "tools/levelgen/Generator.h"
+#include "tools/levelgen/Picture.h"
 #include "tools/levelgen/TiledFolder.h"
 
 #include <algorithm>
@@ -40,8 +43,9 @@ namespace {
 constexpr uint64_t kDefaultSeed = 20250301;
 
 struct Options {
-    std::string out, tiled, assets, levels = "content/levels", content, foldIn, foldOut, handMade;
+    std::string out, tiled, assets, levels = "content/levels", content, foldIn, foldOut, handMade, picture;
     int strip = 1200;
+    int tilePx = 3;
     uint64_t seed = kDefaultSeed;
     bool summary = false;
 };
@@ -65,9 +69,17 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--content" && next(v)) o.content = v;
         else if (a == "--fold" && next(o.foldIn) && next(o.foldOut)) continue;
         else if (a == "--strip" && next(v)) o.strip = std::max(64, std::atoi(v.c_str()));
+        else if (a == "--picture" && next(v)) o.picture = v;
+        else if (a == "--tile" && next(v)) {
+            o.tilePx = std::atoi(v.c_str());
+            if (o.tilePx < 1 || o.tilePx > 16) {
+                std::fprintf(stderr, "levelgen: --tile '%s' is not a size in pixels (1 to 16)\n", v.c_str());
+                return false;
+            }
+        }
         else return false;
     }
-    return !o.out.empty() || (!o.tiled.empty() && !o.assets.empty()) || !o.foldOut.empty();
+    return !o.out.empty() || ((!o.tiled.empty() || !o.picture.empty()) && !o.assets.empty()) || !o.foldOut.empty();
 }
 
 int countItems(const Level& lv, int gid) {
@@ -87,18 +99,22 @@ double median(std::vector<double> v) {
 // The per-world figures of the levels README, as a Markdown table.
 void printWorldShapes(const std::map<int, std::vector<Shape>>& shapes) {
     std::printf("\n| world | levels | rows of height used (median, range) | columns above the bottom third (median) | "
-                "distinct set pieces (median) | longest repeat (median, most) |\n|---|---|---|---|---|---|\n");
+                "distinct set pieces (median) | longest repeat (median, most) | levels with an upper route |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (const auto& [world, list] : shapes) {
         std::vector<double> rows, high, distinct, repeat;
+        int upper = 0;
         for (const Shape& s : list) {
+            upper += s.upperRoutes > 0;
             rows.push_back(s.rowsUsed);
             high.push_back(100 * s.highShare);
             distinct.push_back(s.distinctPieces);
             repeat.push_back(s.longestRepeat);
         }
-        std::printf("| %d | %zu | %g (%g to %g) | %.0f %% | %g | %g, %g |\n", world, list.size(), median(rows),
+        std::printf("| %d | %zu | %g (%g to %g) | %.0f %% | %g | %g, %g | %d |\n", world, list.size(), median(rows),
                     *std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()),
-                    median(high), median(distinct), median(repeat), *std::max_element(repeat.begin(), repeat.end()));
+                    median(high), median(distinct), median(repeat), *std::max_element(repeat.begin(), repeat.end()),
+                    upper);
     }
 }
 
@@ -155,10 +171,10 @@ int writeLevels(const Options& o) {
             const Shape s = measure(lv);
             shapes[lv.world()].push_back(s);
             std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  rows used %2d  high %3.0f %%  "
-                        "pieces %2d  repeat %d  %s\n",
+                        "pieces %2d  repeat %d  upper %d  %s\n",
                         lv.number(), lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
                         lv.paths().size(), lv.masks().size(), s.rowsUsed, 100 * s.highShare, s.distinctPieces,
-                        s.longestRepeat, brings.c_str());
+                        s.longestRepeat, s.upperRoutes, brings.c_str());
         }
     }
     if (o.summary) printWorldShapes(shapes);
@@ -167,26 +183,44 @@ int writeLevels(const Options& o) {
     return 0;
 }
 
-int writeTiledFolder(const Options& o) {
-    TiledFolderInputs in;
+// The encrypt-data password of the content folder, "" without one.
+bool passwordOf(const std::string& content, std::string& password) {
+    if (content.empty()) return true;
+    DeploymentSettings settings;
+    if (!load(content + "/settings/deployment.json", settings)) {
+        std::fprintf(stderr, "levelgen: cannot read %s/settings/deployment.json\n", content.c_str());
+        return false;
+    }
+    password = buildFromPositions(settings.charset, settings.encryptDataPassword);
+    return true;
+}
+
+// Runs `work` on the levels and assets of the options; `done` names what
+// was made in `out`.
+template <typename Inputs>
+int withAssets(const Options& o, Inputs in, const std::string& out, bool (*work)(const Inputs&, std::string&),
+               const char* done) {
     in.levels = o.levels;
     in.assets = o.assets;
-    in.out = o.tiled;
-    if (!o.content.empty()) {
-        DeploymentSettings settings;
-        if (!load(o.content + "/settings/deployment.json", settings)) {
-            std::fprintf(stderr, "levelgen: cannot read %s/settings/deployment.json\n", o.content.c_str());
-            return 1;
-        }
-        in.password = buildFromPositions(settings.charset, settings.encryptDataPassword);
-    }
+    in.out = out;
+    if (!passwordOf(o.content, in.password)) return 1;
     std::string error;
-    if (!prepareTiledFolder(in, error)) {
+    if (!work(in, error)) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("levelgen: Tiled folder ready in %s\n", o.tiled.c_str());
+    std::printf("levelgen: %s %s\n", done, out.c_str());
     return 0;
+}
+
+int drawPicture(const Options& o) {
+    PictureInputs in;
+    in.tilePx = o.tilePx;
+    return withAssets(o, in, o.picture, &drawLevelsPicture, "the levels' picture is");
+}
+
+int writeTiledFolder(const Options& o) {
+    return withAssets(o, TiledFolderInputs{}, o.tiled, &prepareTiledFolder, "Tiled folder ready in");
 }
 
 int fold(const Options& o) {
@@ -225,10 +259,13 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: levelgen --out DIR [--seed N] [--summary] [--hand-made LIST]\n"
-                     "       levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]\n");
+                     "       levelgen --tiled DIR --assets ASSETS [--levels DIR] [--content DIR]\n"
+                     "       levelgen --fold IN.png OUT.png [--strip PX]\n"
+                     "       levelgen --picture OUT.png --assets ASSETS [--content DIR] [--levels DIR] [--tile PX]\n");
         return 2;
     }
     if (!o.out.empty()) return writeLevels(o);
     if (!o.foldOut.empty()) return fold(o);
+    if (!o.picture.empty()) return drawPicture(o);
     return writeTiledFolder(o);
 }
