@@ -842,6 +842,21 @@ public:
         }
     }
 
+    // A cave of two rows carved into solid ground at columns x0 .. x0 + w - 1,
+    // its floor at height `floorH`, behind a mask of its own, coins inside:
+    // a side room for those who walk into what looks like a wall.
+    void alcove(int x0, int w, int floorH) {
+        use(Feature::HiddenRoom);
+        Layer& mask = lv.addMask();
+        for (int cx = x0; cx < x0 + w; ++cx)
+            for (int yu = floorH; yu < floorH + 2; ++yu) {
+                lv.ground().set(cx, yu, 0);
+                mask.set(cx, yu, soil());
+                lv.back().set(cx, yu, (cx + yu) % 3 == 0 ? id::kBackWallB : id::kBackWallA);
+            }
+        coinLine(x0, w - 1, floorH);
+    }
+
     // A diagonal of one-way ledges from the floor up to row `topYu`, each at
     // most one jump above the last, a wide ledge with a prize at the top; the
     // floor below runs on, so the climb is a route of its own that comes back
@@ -897,6 +912,8 @@ public:
                 h -= kMaxStepSingle;
                 flat(kPlatformWidth);
             }
+        // after a sheer drop, a side room in the tower's foot
+        if (sheer && has(Feature::HiddenRoom) && topWidth >= 4 && topH - low >= 4) alcove(x - 3, 3, low);
         h = low;
         const int x1 = x;
         flat(kMinLanding + 1);
@@ -959,6 +976,8 @@ public:
         const int top = h;
         h = kMinGround;
         const int wx = x;
+        // a side room in the shelf's foot, at the bottom of the well
+        if (has(Feature::HiddenRoom) && top - h >= 4) alcove(wx - 3, 3, h);
         flat(wellWidth);
         for (int yu = h + 2; yu < top; yu += 2) coin(wx + 1, yu);
         coinLine(wx, wellWidth, h);
