@@ -1439,10 +1439,10 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
         b.profileSwing = 4.6;
         b.profileRipple = 1.4;
     }
-    // Later worlds go in phrases: two pieces of tension (what the level must
-    // show, or a hazard or enemy group), a rest, then a landmark of the world.
+    // Later worlds go in phrases: tension (what the level must show, or a
+    // hazard or enemy group), a rest, then a landmark of the world.
     const std::vector<Landmark>& landmarks = landmarksOf(t.world);
-    int beat = 0;
+    int beat = 0, phrase = 0;
     size_t nextLandmark = 0;
     const bool scripted = t.world >= 2 && t.stage == kStagesPerWorld;
     if (scripted) {
@@ -1455,15 +1455,20 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
             nextCheckPoint = b.x + kCheckPointSpacing;
             continue;
         }
-        switch (beat++ % 4) {
-        case 0:
-        case 1:
+        // one or two pieces of tension, alternating from phrase to phrase
+        // and between neighbouring stages, so the landmarks fall at new places
+        const int tension = 1 + (phrase + t.stage) % 2;
+        if (beat < tension) {
             if (next < agenda.size()) featurePiece(b, agenda[next++]);
             else randomPiece(b, last);
-            break;
-        case 2: b.run(rng.range(5, 8)); break;
-        default: landmark(b, landmarks[nextLandmark++ % landmarks.size()]); break;
+        } else if (beat == tension) {
+            b.run(rng.range(5, 8));
+        } else {
+            landmark(b, landmarks[nextLandmark++ % landmarks.size()]);
+            beat = -1;
+            ++phrase;
         }
+        ++beat;
         if (rng.chance(50)) b.transition();
     }
     while (!scripted && (b.x < t.length || next < agenda.size()) && b.x < kCapacity - 80) {
