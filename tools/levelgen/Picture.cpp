@@ -1,5 +1,6 @@
 #include "tools/levelgen/Picture.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/renderer/Image.h"
@@ -185,6 +186,8 @@ bool drawLevelsPicture(const PictureInputs& in, std::string& error) {
         widest = std::max(widest, int(map->getMapSize().width));
         allRows += int(map->getMapSize().height);
         maps.push_back(map);
+        // the list holds the map now; the pool's hold would outlive it
+        qe::AutoreleasePool::getInstance()->clear();
     }
     const int margin = 8 * t + 6, gap = 2 * t, worldGap = 6 * t;
     const int height = allRows * t + kLevelCount * gap + (kWorldCount - 1) * worldGap + gap;
