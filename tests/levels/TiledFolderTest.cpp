@@ -111,4 +111,35 @@ TEST_F(GameLoader, BuildsEveryLevelWithItsMarkersMasksSceneryAndRoutes) {
     }
 }
 
+// levelgen --picture with the plain art: one strip per level, in level
+// order, each with its ground drawn where the level starts (every level
+// starts on ground at its bottom-left) under open sky at its top-left.
+TEST(LevelsPicture, EveryLevelHasItsStripWithGroundAndSky) {
+    const std::string png = std::string(QB_TEST_OUTPUT) + "/levels.png";
+    std::filesystem::remove(png);
+    const std::string command = std::string("\"") + QB_LEVELGEN + "\" --picture \"" + png + "\" --assets \"" +
+                                QB_TILED_DIR + "/assets\" --levels \"" + QB_LEVELS_DIR + "\" --tile 3 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream f(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    qe::Image image;
+    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), png)) << png;
+    const auto& all = levels::levelSources(QB_LEVELS_DIR);
+    // the layout of levelgen/Picture.cpp at 3 px a tile: a margin for the
+    // number, a gap of 6 px after each strip and 18 more after each world
+    const int t = 3, left = 8 * t + 6, gap = 2 * t, worldGap = 6 * t;
+    auto same = [](const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+    int top = gap;
+    for (const LevelSource& l : all) {
+        ASSERT_NE(l.map, nullptr);
+        const int bottom = top + l.rows() * t - 1;
+        ASSERT_LT(bottom, image.getHeight()) << "no strip for " << l.path;
+        const uint8_t* sky = image.pixelAt(left + 1, top + 1);
+        EXPECT_FALSE(same(image.pixelAt(left + 1, bottom - 1), sky)) << l.path << ": no ground at the start";
+        EXPECT_FALSE(same(image.pixelAt(left - 2, top + 1), sky)) << l.path << ": the strip starts before its place";
+        top = bottom + 1 + gap + (l.number % levels::kStages == 0 ? worldGap : 0);
+    }
+    EXPECT_EQ(top - worldGap, image.getHeight()) << "the picture is taller than its strips";
+}
+
 } // namespace

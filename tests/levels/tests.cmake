@@ -22,7 +22,7 @@ add_executable(test_levels_tiled
 target_link_libraries(test_levels_tiled PRIVATE quimbarra_game qengine GTest::gtest qb_test_main)
 target_compile_definitions(test_levels_tiled PRIVATE
   QB_TEST_FIXTURES="${QB_TEST_FIXTURES}" QB_TEST_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}/output"
-  QB_LEVELS_DIR="${QB_LEVELS_DIR}" QB_TILED_DIR="${QB_TILED_DIR}")
+  QB_LEVELS_DIR="${QB_LEVELS_DIR}" QB_TILED_DIR="${QB_TILED_DIR}" QB_LEVELGEN="$<TARGET_FILE:levelgen>")
 add_dependencies(test_levels_tiled levelgen assetgen)
 gtest_discover_tests(test_levels_tiled DISCOVERY_MODE PRE_TEST
   PROPERTIES FIXTURES_REQUIRED levels_tiled)
