@@ -87,6 +87,8 @@ inline constexpr const char* KEY_D9 = "d9";
 inline constexpr const char* KEY_D10 = "d10";
 inline constexpr const char* KEY_E1 = "e1";
 inline constexpr const char* KEY_E2 = "e2";
+// The purchase tokens whose gems were credited (a vector of strings).
+inline constexpr const char* KEY_E3 = "e3";
 
 // --- Checkpoint snapshot keys (each string equals its name) ----------------------------
 extern const char* const PLAYER_COINS;

@@ -493,6 +493,27 @@ void UserData::addDiamond(unsigned count) {
     changeDiamonds(old, Value(clampToInt(static_cast<long long>(old) + count)));
 }
 
+bool UserData::isPurchaseCredited(const std::string& purchaseToken) const {
+    const Value* tokens = find(_data, KEY_E3);
+    if (purchaseToken.empty() || !isKind(tokens, Type::VECTOR)) return false;
+    for (const Value& token : tokens->asValueVector())
+        if (token.getType() == Type::STRING && token.asString() == purchaseToken) return true;
+    return false;
+}
+
+bool UserData::creditPurchase(const std::string& purchaseToken, unsigned gems) {
+    if (purchaseToken.empty() || isPurchaseCredited(purchaseToken)) return false;
+    Value* tokens = find(_data, KEY_E3);
+    if (!isKind(tokens, Type::VECTOR)) {
+        _data[KEY_E3] = Value(qe::ValueVector{});
+        tokens = find(_data, KEY_E3);
+    }
+    tokens->asValueVector().push_back(Value(purchaseToken));
+    // One save of the tree carries the token and the new count together.
+    addDiamond(gems);
+    return true;
+}
+
 void UserData::registerEventUserDataChangeDiamond(qe::Node* node,
                                                   const std::function<void(qe::Node*, int, int)>& callback) {
     if (!node || !callback) return;

@@ -41,9 +41,12 @@ EffectGiftRewarded* EffectGiftRewarded::create(unsigned int amount) {
     return qe::createWith(effect, effect->initWithGems(amount));
 }
 
-EffectGiftRewarded* EffectGiftRewarded::show(unsigned int amount) {
+EffectGiftRewarded* EffectGiftRewarded::show(unsigned int amount) { return show(amount, std::string()); }
+
+EffectGiftRewarded* EffectGiftRewarded::show(unsigned int amount, const std::string& token) {
     EffectGiftRewarded* effect = create(amount);
     if (!effect) return nullptr;
+    effect->purchaseToken = token;
     qe::Director* director = qe::Director::getInstance();
     const qe::Size win = director->getWinSize();
     effect->setPosition(win.width * 0.5f, win.height * 0.5f);
@@ -97,5 +100,9 @@ void EffectGiftRewarded::credit() {
     if (credited) return;
     credited = true;
     UserData* user = UserData::getInstance();
+    if (!purchaseToken.empty()) {
+        user->creditPurchase(purchaseToken, gems);
+        return;
+    }
     user->setPlayerDiamond(user->getPlayerDiamonds() + gems);
 }

@@ -5,6 +5,8 @@
 
 #include "toolkit/ModalPopUp.h"
 
+#include <string>
+
 namespace qe {
 class Label;
 class Sprite;
@@ -25,6 +27,9 @@ public:
     // Created, centred on the window and added to the running scene when one
     // runs (else it is not added and credits nothing).
     static EffectGiftRewarded* show(unsigned int gems);
+    // The gems of a bought pack: credited together with its purchase token,
+    // and not at all when that token was credited before.
+    static EffectGiftRewarded* show(unsigned int gems, const std::string& purchaseToken);
 
     // Plays the sound, opens, starts the fade-away and credits the gems (once).
     void onEnter() override;
@@ -43,5 +48,6 @@ protected:
     qe::Sprite* sparkle = nullptr;
     qe::Label* amountLabel = nullptr;
     unsigned int gems = 0;
+    std::string purchaseToken;  // empty for gifts and videos
     bool credited = false;
 };

@@ -10,12 +10,10 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
-#include "engine/base/Value.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
-#include "engine/event/EventPayload.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -31,6 +29,7 @@
 #include "toolkit/TimerHelper.h"
 #include "toolkit/UiMetrics.h"
 #include "toolkit/UserDiamondLabel.h"
+#include "ui/BuyGemsShop.h"
 #include "ui/EffectGiftRewarded.h"
 #include "ui/NumberLabel.h"
 #include "ui/UpgradeShop.h"
@@ -63,7 +62,6 @@ const char* const kGemPage = "images/font_number_5.png";
 const char* const kAmountFont = "images/font_number_1.fnt";
 const char* const kAmountPage = "images/font_number_1.png";
 const char* const kGiftTimerKey = "MapTopUI::scheduleTimer";
-const char* const kIsCompletedKey = "isCompleted";
 
 constexpr uint8_t kShadeOpacity = 155;
 constexpr float kBarDropPx = 5.f;
@@ -388,8 +386,7 @@ void MapTopUI::onBtnAddDiamondTouched(qe::Ref*) {
         NotificationPopup::show(kOfflineMessage, "");
         return;
     }
-    // The gem shop (BuyGemsShop::show on the running scene) opens here when it lands.
-    NotificationPopup::show(kNoGemPacksMessage, "");
+    BuyGemsShop::show(qe::Director::getInstance()->getRunningScene());
 }
 
 void MapTopUI::onBtnCollectTouched(qe::Ref*) {
@@ -428,18 +425,10 @@ void MapTopUI::onBtnWatchVideoTouched(qe::Ref*) {
 }
 
 void MapTopUI::onEventCustomFired(qe::EventCustom* event) {
-    // While the gem shop is open over the map it credits the video itself;
-    // that check joins here with the gem shop.
-    const qe::ValueMap* fields = qe::payloadMap(event);
-    if (!fields) return;
-    auto it = fields->find(kIsCompletedKey);
-    const bool completed = it != fields->end() && it->second.getType() == qe::Value::Type::BOOLEAN && it->second.asBool();
-    if (completed) {
-        EffectGiftRewarded::show(kVideoGems);
-        GameEventLogs::getInstance()->finishedWatchRewardedVideo();
-    } else {
-        GameEventLogs::getInstance()->skippedWatchRewardedVideo();
-    }
+    // While the gem shop is open over the map it credits the video itself.
+    if (qe::Scene* scene = qe::Director::getInstance()->getRunningScene())
+        if (scene->getChildByName(BuyGemsShop::kName)) return;
+    BuyGemsShop::payWatchedVideo(event);
 }
 
 void MapTopUI::onBtnRateTouched(qe::Ref*) {

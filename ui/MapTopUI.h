@@ -30,7 +30,6 @@ public:
     static constexpr const char* kWatchFinishEvent = "ADS_EVENT_CUSTOM_WATCH_FINISH_STATE";
     static constexpr const char* kWaitMessage = "Please wait till next reward!";
     static constexpr const char* kOfflineMessage = "Please check your Internet Connection!";
-    static constexpr const char* kNoGemPacksMessage = "No gem packs to buy here!";
 
     // Named "SelectWorldAndStageTopUI". Null when a picture or font is missing.
     static MapTopUI* create();

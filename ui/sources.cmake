@@ -10,6 +10,8 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/HUDNode.cpp
   ${_dir}/StatusRow.cpp
   ${_dir}/NumberLabel.cpp
+  ${_dir}/BuyGemsShop.cpp
+  ${_dir}/TableViewPriceCell.cpp
   ${_dir}/ResultBoard.cpp
   ${_dir}/LevelStarResultNode.cpp
   ${_dir}/LevelCompleteBanner.cpp

@@ -16,6 +16,7 @@
 #include "toolkit/TimerHelper.h"
 #include "toolkit/UserDiamondLabel.h"
 #include "ui/EffectGiftRewarded.h"
+#include "ui/BuyGemsShop.h"
 #include "ui/MapScene.h"
 #include "ui/MapTopUI.h"
 #include "ui/MyScrollView.h"
@@ -346,15 +347,32 @@ TEST_F(TopBarTest, ThePageButtonOpensTheSocialPageOfTheSettings) {
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
 }
 
-TEST_F(TopBarTest, TheGemButtonSaysThereIsNothingToBuyWhereNoStoreAnswers) {
+TEST_F(TopBarTest, TheGemButtonOpensTheGemShopAboveTheMap) {
     MapScene* map = startUpToMap();
     MapTopUI* bar = barOf(map);
     ASSERT_NE(bar, nullptr);
     touch(bar->getAddGemsButton());
-    NotificationPopup* popup = onTop<NotificationPopup>(map);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getLabel()->getString(), MapTopUI::kNoGemPacksMessage);
+    BuyGemsShop* shop = onTop<BuyGemsShop>(map);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getParent(), map);
+    EXPECT_EQ(shop->getLocalZOrder(), BuyGemsShop::kShowZOrder);
+    EXPECT_EQ(shop->getOffers().size(), 7u);
+    EXPECT_EQ(onTop<NotificationPopup>(map), nullptr);
     EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 100u);
+}
+
+// While the gem shop is open it pays a finished video itself; the bar leaves
+// the event alone, so one video pays 100 gems once.
+TEST_F(TopBarTest, AVideoFinishedWhileTheGemShopIsOpenPaysOnce) {
+    MapScene* map = startUpToMap();
+    MapTopUI* bar = barOf(map);
+    ASSERT_NE(bar, nullptr);
+    touch(bar->getAddGemsButton());
+    ASSERT_NE(onTop<BuyGemsShop>(map), nullptr);
+    qe::Value payload = finished(qe::Value(true));
+    map->getEventDispatcher()->dispatchCustomEvent(MapTopUI::kWatchFinishEvent, &payload);
+    EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 200u);
+    EXPECT_EQ(findAll<EffectGiftRewarded>(map).size(), 1u);
 }
 
 TEST_F(TopBarTest, AFingerDraggedOnTheBarDoesNotScrollTheMap) {
@@ -383,8 +401,8 @@ TEST_F(TopBarTest, ScreenshotsOfTheMapWithItsTopBarAndTheGift) {
     wait(5.f);
     EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "map_counting_down.png").string()));
     touch(bar->getAddGemsButton());
-    wait(0.5f);
-    EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "nothing_to_buy.png").string()));
+    wait(0.6f);
+    EXPECT_TRUE(qe::captureFrameToPNG(view, (outputDir / "gem_shop.png").string()));
 }
 
 } // namespace

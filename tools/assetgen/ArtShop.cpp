@@ -1,5 +1,5 @@
 // The upgrade shop and the gem shop: boards (nine-slice, caps as the code
-// sets them), tabs, upgrade icons and captions, gem packs.
+// sets them), tabs, upgrade icons and captions, gem packs and the free video offer.
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/ArtUpgradeShop.h"
@@ -151,7 +151,8 @@ void addUpgradeShop(FrameList& out) {
                        setColor(cr, palette::tan, 0.5);
                        cairo_fill(cr);
                    }});
-    out.push_back({"images/shop/shop_cell_gems.png", 200, 44, [](cairo_t* cr, int w, int h) {
+    // Narrow: the gem shop widens it (up to 160 px) for a long count.
+    out.push_back({"images/shop/shop_cell_gems.png", 136, 44, [](cairo_t* cr, int w, int h) {
                        roundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
                        setColor(cr, palette::dark, 0.55);
                        cairo_fill_preserve(cr);
@@ -166,7 +167,7 @@ void addUpgradeShop(FrameList& out) {
     out.push_back(caption("images/shop/shop_tittle_text_shopitem.png", 330, 70, "UPGRADES", palette::white, palette::yellow));
     out.push_back(caption("images/shop/shop_title_gemsshop.png", 330, 70, "GEM SHOP", palette::white, palette::sky));
     out.push_back(upgradeBuyButton());
-    out.push_back({"images/shop/btn/btn_buy_gems_bg.png", 180, 76,
+    out.push_back({"images/shop/btn/btn_buy_gems_bg.png", 150, 66,
                    [](cairo_t* cr, int w, int h) { pillButton(cr, w, h, palette::green, ""); }});
     out.push_back({"images/shop/shop_item_arrow.png", 40, 32, [](cairo_t* cr, int w, int h) {
                        drawIcon(cr, Icon::Right, w / 2.0, h / 2.0, h - 2, palette::lime);
@@ -192,26 +193,66 @@ void addUpgradeShop(FrameList& out) {
     out.push_back(caption("images/shop/shop_item_text_max.png", 100, 40, "MAX", palette::yellow, palette::orange));
 }
 
+// The gem board is 68 + 90 + 68 by 79 + 90 + 79 px (its nine-slice caps);
+// the shop stretches it to 492 x 435 with its list 50 px from the left,
+// 25 px from the right, 37 px from the top and 48 px from the bottom.
+constexpr int kGemBoardW = 68 * 2 + 90, kGemBoardH = 79 * 2 + 90;
+const Rgb kGemBoardFill = hex(0xd9fbf7);
+// A row is 395 x 115 px; its parts: the pack picture on the left, the
+// gems in the middle, the buy button on the right.
+constexpr int kGemTabW = 390, kGemTabH = 108;
+constexpr int kPackW = 100, kPackH = 96;
+// gemPack draws on this canvas; the pack pictures are it scaled down.
+constexpr double kPackCanvasW = 150, kPackCanvasH = 120;
+
+// The free offer's picture fills the row: a video, "FREE" and the gems it pays.
+void freeVideoOffer(cairo_t* cr, int w, int h) {
+    roundRect(cr, 8, 10, w - 16, h - 20, 22);
+    body(cr, hex(0xffe1a8), 10, h - 10, 3.5);
+    gloss(cr, w / 2.0, 24, w * 0.36, 7, 0.4);
+    roundRect(cr, 24, h / 2.0 - 30, 84, 60, 14);
+    body(cr, palette::red, h / 2.0 - 30, h / 2.0 + 30, 3.5);
+    drawIcon(cr, Icon::Play, 66, h / 2.0, 44);
+    LetterStyle st;
+    st.top = palette::yellow;
+    st.bottom = palette::orange;
+    st.lineWidth = 7;
+    lettering(cr, "FREE", w * 0.41, h / 2.0 - 2, 48, 124, st);
+    gemShape(cr, w - 124, h / 2.0, 46);
+    LetterStyle gems;
+    gems.top = palette::white;
+    gems.bottom = palette::sky;
+    gems.lineWidth = 6;
+    lettering(cr, "+100", w - 60, h / 2.0 - 1, 34, 80, gems);
+}
+
 void addGemShop(FrameList& out) {
-    out.push_back({"images/shop/shop_gem_board_bg1_scale.png", 68 * 2 + 90, 79 * 2 + 90,
-                   [](cairo_t* cr, int w, int h) { boardPanel(cr, w, h, hex(0x20a39e), hex(0xd9fbf7), 40); }});
-    out.push_back({"images/shop/shop_gem_board_bg2_scale.png", 68 * 2 + 90, 79 * 2 + 90,
-                   [](cairo_t* cr, int w, int h) {
-                       roundRect(cr, 20, 20, w - 40, h - 40, 28);
-                       setColor(cr, palette::white, 0.55);
-                       cairo_fill_preserve(cr);
-                       stroke(cr, 3, hex(0x7fd6cf));
-                   }});
-    out.push_back({"images/shop/shop_gem_tab_bg.png", 200, 250, [](cairo_t* cr, int w, int h) {
-                       roundRect(cr, 3, 3, w - 6, h - 6, 22);
+    out.push_back({"images/shop/shop_gem_board_bg1_scale.png", kGemBoardW, kGemBoardH,
+                   [](cairo_t* cr, int w, int h) { boardPanel(cr, w, h, hex(0x20a39e), kGemBoardFill, 40); }});
+    out.push_back(boardWindow("images/shop/shop_gem_board_bg2_scale.png", kGemBoardW, kGemBoardH, 50, 25, 37, 48,
+                              kGemBoardFill));
+    out.push_back({"images/shop/shop_gem_tab_bg.png", kGemTabW, kGemTabH, [](cairo_t* cr, int w, int h) {
+                       roundRect(cr, 3, 3, w - 6, h - 6, 24);
                        body(cr, palette::cream, 3, h - 3);
-                       roundRect(cr, 12, 12, w - 24, h * 0.55, 16);
-                       setColor(cr, palette::sky, 0.35);
+                       // A pocket for the pack's picture.
+                       roundRect(cr, 8, 8, kPackW + 10, h - 16, 18);
+                       setColor(cr, palette::sky, 0.3);
+                       cairo_fill(cr);
+                       roundRect(cr, 12, h - 16, w - 24, 6, 3);
+                       setColor(cr, palette::tan, 0.45);
                        cairo_fill(cr);
                    }});
-    for (int t = 0; t <= 6; ++t)
-        out.push_back({fmt("images/shop/shop_gem_tab_%d.png", t), 150, 120,
-                       [t](cairo_t* cr, int w, int h) { gemPack(cr, w, h, t); }});
+    out.push_back({"images/shop/shop_gem_tab_0.png", kGemTabW - 14, kGemTabH - 4,
+                   [](cairo_t* cr, int w, int h) { freeVideoOffer(cr, w, h); }});
+    for (int t = 1; t <= 6; ++t)
+        out.push_back({fmt("images/shop/shop_gem_tab_%d.png", t), kPackW, kPackH,
+                       [t](cairo_t* cr, int w, int h) {
+                           const double k = std::min(w / kPackCanvasW, h / kPackCanvasH);
+                           // Raised a little: the smaller packs sit low on their canvas.
+                           cairo_translate(cr, (w - kPackCanvasW * k) / 2, (h - kPackCanvasH * k) / 2 - 6);
+                           cairo_scale(cr, k, k);
+                           gemPack(cr, static_cast<int>(kPackCanvasW), static_cast<int>(kPackCanvasH), t);
+                       }});
 }
 
 } // namespace

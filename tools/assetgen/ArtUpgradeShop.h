@@ -3,14 +3,19 @@
 // laid over the list, the buy button, and the row titles.
 
 #include "tools/assetgen/Frame.h"
+#include "tools/assetgen/Style.h"
 
 #include <string>
 
 namespace assetgen {
 
-// The back board, drawn over the scrolling rows: a recessed frame around
-// the list with rounded inner corners; transparent elsewhere, so the front
-// board and the rows show through.
+// A board drawn over a scrolling list: a w x h nine-slice picture filled
+// with `fill` except for a recessed window with rounded corners, `left`,
+// `right`, `top` and `bottom` px in from its edges (inside the caps, so they
+// hold at any stretch), through which the rows and the board under them show.
+Frame boardWindow(const std::string& name, int w, int h, double left, double right, double top, double bottom,
+                  Rgb fill);
+// The upgrade shop's back board, laid over its list.
 Frame upgradeBoardWindow();
 // A green buy button with a gem on top and room for the price below it.
 Frame upgradeBuyButton();

@@ -50,7 +50,7 @@ std::vector<FontStyle> styles() {
         // reward amounts, gem packs
         {"images/font_number_9", true, 46, true, hex(0xfff6b0), orange, outline, 7, true, 0},
         // gem shop prices
-        {"images/font_number_10", true, 32, true, white, hex(0xc8ffb0), hex(0x2a6a2a), 5, false, 0},
+        {"images/font_number_10", true, 28, true, white, hex(0xc8ffb0), hex(0x2a6a2a), 5, false, 0},
         // HUD clock, banner level and time
         {"images/font_number_11", true, 44, true, hex(0xfff6b0), orange, outline, 7, true, 0},
         // pop-up messages on the cream board
