@@ -1,5 +1,6 @@
 #include "desktop/TestPurchasePopUp.h"
 
+#include "engine/2d/Director.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -10,7 +11,6 @@
 namespace {
 const char* const kBuyFrame = "images/btn/btn_ok.png";
 const char* const kCancelFrame = "images/btn/btn_cancel.png";
-constexpr float kLabelRaisePx = 30.f;
 constexpr float kButtonLiftPx = 25.f;
 constexpr float kCancelInsetPx = 15.f;
 } // namespace
@@ -36,8 +36,20 @@ bool TestPurchasePopUp::initWithProduct(const std::string& productId) {
     _container->addChild(_label);
     _container->addChild(menu);
 
-    const qe::Rect board = fitBoardAround(_board, _label);
-    _label->setPosition(board.getMidX(), board.getMidY() + UiMetrics::px(kLabelRaisePx));
+    // A long product id would push the board past the window's edges.
+    constexpr float kWindowShare = 0.8f;
+    const float room = qe::Director::getInstance()->getWinSize().width * kWindowShare;
+    const float wide = PopUpPanel::sizeAround(_label).width;
+    if (wide > room) _label->setScale(_label->getScale() * room / wide);
+    // The board holds the text and, below it, the buy button.
+    const float buttonRoom = _buyButton->getBoundingBox().size.height + UiMetrics::px(kButtonLiftPx);
+    qe::Size panel = PopUpPanel::sizeAround(_label);
+    panel.height += buttonRoom;
+    setPanelSize(panel);
+    _board->setContentSize(panel);
+    _board->setPosition(panel.width * 0.5f, panel.height * 0.5f);
+    const qe::Rect board = _board->getBoundingBox();
+    _label->setPosition(board.getMidX(), (board.getMaxY() + board.getMinY() + buttonRoom) * 0.5f);
     _buyButton->setPosition(board.getMidX(), board.getMinY() + _buyButton->getBoundingBox().size.height * 0.5f +
                                                  UiMetrics::px(kButtonLiftPx));
     _cancelButton->setPosition(board.getMaxX() - UiMetrics::px(kCancelInsetPx),

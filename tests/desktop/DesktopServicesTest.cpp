@@ -7,6 +7,7 @@
 #include "desktop/DesktopServices.h"
 #include "desktop/TestAdCard.h"
 #include "desktop/TestPurchasePopUp.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -18,11 +19,17 @@
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
 #include "toolkit/MenuItemSpriteFrame.h"
+#include "toolkit/NotificationPopup.h"
+#include "toolkit/ProcessingNode.h"
+#include "toolkit/UserDiamondLabel.h"
+#include "ui/BuyGemsShop.h"
 #include "ui/MapScene.h"
+#include "ui/TableViewPriceCell.h"
 #include "ui/MapTopUI.h"
 #include "ui/WatchVideoConfirmPopUp.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +39,13 @@ namespace {
 using desktop::AdsMode;
 using desktop::BillingMode;
 using desktop::DesktopServices;
+
+// The stand-ins on a computer that may have no network: the gem shop sells
+// only online, and these cases are about the store, not the network.
+struct OnlineDesktopServices : DesktopServices {
+    using DesktopServices::DesktopServices;
+    bool isOnline() override { return true; }
+};
 
 class DesktopServicesTest : public qbtest::RealAssetsTest {
 protected:
@@ -44,11 +58,13 @@ protected:
         Native::ApplovinAds::getInstance()->setRewardedVideoReady(false);
         Native::ApplovinAds::getInstance()->setInterstitialReady(false);
         Native::IAPHelper::getInstance()->purchases.clear();
+        BuyGemsShop::pendingProductId().clear();
         RealAssetsTest::TearDown();
     }
 
-    void use(AdsMode ads, BillingMode billing) {
-        services = std::make_unique<DesktopServices>(ads, billing);
+    void use(AdsMode ads, BillingMode billing, bool online = false) {
+        services = online ? std::make_unique<OnlineDesktopServices>(ads, billing)
+                          : std::make_unique<DesktopServices>(ads, billing);
         Native::setServices(services.get());
         // The shipped remote switch keeps ads off for this version; these cases need them on.
         AdsRemoteConfig::getInstance()->reset();
@@ -105,6 +121,21 @@ protected:
     }
 
     void touch(qe::Node* button) { tap(centreOf(button)); }
+
+    // The map's gem button opens the gem shop.
+    BuyGemsShop* openGemShop(MapTopUI* bar) {
+        touch(bar->getAddGemsButton());
+        step(1);
+        std::vector<BuyGemsShop*> shops = findAll<BuyGemsShop>(qe::Director::getInstance()->getRunningScene());
+        return shops.empty() ? nullptr : shops.back();
+    }
+    static TableViewPriceCell* rowOf(BuyGemsShop* shop, ssize_t idx) {
+        return dynamic_cast<TableViewPriceCell*>(shop->getTableView()->cellAtIndex(idx));
+    }
+    std::string notification() {
+        auto shown = findAll<NotificationPopup>(qe::Director::getInstance()->getRunningScene());
+        return shown.empty() ? std::string() : shown.back()->getLabel()->getString();
+    }
 
     std::unique_ptr<DesktopServices> services;
     std::vector<qe::EventListenerCustom*> listeners;
@@ -224,6 +255,89 @@ TEST_F(DesktopServicesTest, ASandboxPurchaseGoesThroughTheConfirmationThenThePur
     step(1);
     EXPECT_EQ(takeEvents(), std::vector<std::string>{Native::IAP_EVENT_USER_CANCELLED});
     EXPECT_EQ(purchases.size(), 1u);
+}
+
+// --- The gem shop on the desktop's stand-ins ---------------------------------------------------
+
+TEST_F(DesktopServicesTest, ASandboxPurchaseFromTheMapsTopBarPaysThePackAndTheGemsStayAfterARestart) {
+    use(AdsMode::NONE, BillingMode::SANDBOX, true);
+    MapTopUI* bar = startUpToBar();
+    ASSERT_NE(bar, nullptr);
+    BuyGemsShop* shop = openGemShop(bar);
+    ASSERT_NE(shop, nullptr);
+    TableViewPriceCell* pack = rowOf(shop, 1);
+    ASSERT_NE(pack, nullptr);
+    wait(0.5f);
+    touch(pack->getBuyButton());
+    wait(0.5f);
+    ASSERT_NE(purchaseQuestion(), nullptr) << "the sandbox asks first";
+    touch(purchaseQuestion()->getBuyButton());
+    wait(1.f);
+    EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 3100u) << "100 at the start, 3000 for the pack";
+    EXPECT_EQ(BuyGemsShop::pendingProductId(), "");
+    EXPECT_EQ(shop->getGemLabel()->getString(), "3100");
+    EXPECT_EQ(bar->getGemLabel()->getString(), "3100") << "the map's bar shows them";
+    std::ifstream analytics((outputDir / DesktopServices::kAnalyticsFile).string());
+    const std::string logged((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("FinishedPurchase_com.kelvanto.quimbarra.free.product1"), std::string::npos);
+
+    ASSERT_TRUE(UserData::flushSaves());
+    UserData::reloadForTesting();
+    Native::IAPHelper::getInstance()->purchases.clear();
+    MapTopUI* again = startUpToBar();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getGemLabel()->getString(), "3100");
+}
+
+struct StoreDownCase {
+    const char* name;
+    BillingMode billing;
+};
+
+class StoreDownTest : public DesktopServicesTest, public ::testing::WithParamInterface<StoreDownCase> {};
+
+TEST_P(StoreDownTest, BuyingAPackSaysTryAgainLaterAndChangesNothing) {
+    use(AdsMode::NONE, GetParam().billing, true);
+    MapTopUI* bar = startUpToBar();
+    ASSERT_NE(bar, nullptr);
+    BuyGemsShop* shop = openGemShop(bar);
+    ASSERT_NE(shop, nullptr);
+    wait(0.5f);
+    touch(rowOf(shop, 2)->getBuyButton());
+    wait(0.5f);
+    EXPECT_EQ(purchaseQuestion(), nullptr);
+    EXPECT_EQ(notification(), BuyGemsShop::kBillingErrorMessage);
+    EXPECT_EQ(BuyGemsShop::pendingProductId(), "");
+    EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 100u);
+    EXPECT_EQ(qe::Director::getInstance()->getRunningScene()->getChildByName(ProcessingNode::kName), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Billing, StoreDownTest,
+                         ::testing::Values(StoreDownCase{"None", BillingMode::NONE},
+                                           StoreDownCase{"Fail", BillingMode::FAIL}),
+                         [](const ::testing::TestParamInfo<StoreDownCase>& p) { return std::string(p.param.name); });
+
+TEST_F(DesktopServicesTest, TheGemShopsFreeOfferWithTestAdsPays100Gems) {
+    use(AdsMode::TEST, BillingMode::NONE);
+    MapTopUI* bar = startUpToBar();
+    ASSERT_NE(bar, nullptr);
+    BuyGemsShop* shop = openGemShop(bar);
+    ASSERT_NE(shop, nullptr);
+    wait(DesktopServices::kLoadSeconds + 0.1f);
+    TableViewPriceCell* free = rowOf(shop, 0);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->getIcon()->getColor(), qe::Color3B::WHITE) << "a video is ready";
+    touch(free);
+    auto question = findAll<WatchVideoConfirmPopUp>(qe::Director::getInstance()->getRunningScene());
+    ASSERT_FALSE(question.empty());
+    wait(0.5f);
+    touch(question.back()->getYesButton());
+    step(1);
+    ASSERT_NE(card(), nullptr);
+    wait(TestAdCard::kRewardSeconds + 0.1f);
+    touch(card()->getCloseButton());
+    wait(1.f);
+    EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 200u) << "paid once, by the shop alone";
 }
 
 struct FailCase {
