@@ -19,6 +19,7 @@
 #include "platform/Native.h"
 #include "platform/RateHelper.h"
 #include "toolkit/SoundManager.h"
+#include "ui/BuyGemsShop.h"
 
 #include <cstdio>
 #include <string>
@@ -48,11 +49,6 @@ const char* const kMaskedSheets[] = {
     "tmx/world5/decoration5.png",
 };
 
-const char* const kProductIds[] = {
-    "com.kelvanto.quimbarra.free.product1", "com.kelvanto.quimbarra.free.product2",
-    "com.kelvanto.quimbarra.free.product3", "com.kelvanto.quimbarra.free.product4",
-    "com.kelvanto.quimbarra.free.product5", "com.kelvanto.quimbarra.free.product6",
-};
 
 } // namespace
 
@@ -104,7 +100,9 @@ void SplashScene::startInit(float) {
                                                   config->getApplovinRewardedVideoAdID(), false, false);
     RateHelper::getInstance()->setRateCountLimit(config->getRateCountLimit());
     std::vector<std::string>& products = Native::IAPHelper::getInstance()->productIds;
-    for (const char* product : kProductIds) products.emplace_back(product);
+    // The gem shop's packs are the products the store is asked about.
+    for (const IAPCellData& offer : BuyGemsShop::offers())
+        if (!offer.productId.empty()) products.push_back(offer.productId);
     GameAnalytics::sdk()->configureBuild(config->buildVersion);
     GameAnalytics::sdk()->initialize(config->getGameAnalyticsGameKey(), config->getGameAnalyticsSerectKey());
     Native::doInitNativeOnGameStart();
