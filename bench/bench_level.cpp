@@ -14,6 +14,7 @@
 // the most markers and items; without those, the dense level of the play
 // test fixtures.
 #include "app/SplashScene.h"
+#include "bench/GameView.h"
 #include "actors/Enemy.h"
 #include "actors/Platform.h"
 #include "actors/Player.h"
@@ -97,14 +98,8 @@ class LevelRun {
 public:
     LevelRun() {
         qe::Director* director = qe::Director::getInstance();
-        qe::RenderView* view = qe::RenderView::createOffscreen(kFrameWidth, kFrameHeight);
-        view->setDesignResolutionSize(480.f, 320.f, qe::ResolutionPolicy::FIXED_HEIGHT);
-        director->setRenderView(view);
-        director->setContentScaleFactor(2.f);
+        bench::useGameViewAndResources(kFrameWidth, kFrameHeight, QB_ASSETS_DIR);
         qe::FileUtils* files = qe::FileUtils::getInstance();
-        files->setResourceRoot(QB_ASSETS_DIR);
-        files->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes", "objects", "sounds",
-                               "gamedatas", "tmx"});
         const std::string data = (std::filesystem::temp_directory_path() / "quimbarra-bench").string();
         std::filesystem::create_directories(data);
         files->setWritablePath(data);

@@ -11,6 +11,7 @@
 // The first repetition holds the run's first purchase, which also makes the
 // effect's pictures and sounds ready for the first time.
 #include "app/SplashScene.h"
+#include "bench/GameView.h"
 #include "data/FilePasswordManager.h"
 #include "data/UserData.h"
 #include "engine/2d/Director.h"
@@ -18,7 +19,6 @@
 #include "engine/2d/Scheduler.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/RenderView.h"
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NativeServices.h"
@@ -61,14 +61,8 @@ qe::Scene* shopScene() {
     if (scene) return scene;
     static InstantStore store;
     qe::Director* director = qe::Director::getInstance();
-    qe::RenderView* view = qe::RenderView::createOffscreen(960, 640);
-    view->setDesignResolutionSize(480.f, 320.f, qe::ResolutionPolicy::FIXED_HEIGHT);
-    director->setRenderView(view);
-    director->setContentScaleFactor(2.f);
+    bench::useGameViewAndResources(960, 640, QB_ASSETS_DIR);
     qe::FileUtils* files = qe::FileUtils::getInstance();
-    files->setResourceRoot(QB_ASSETS_DIR);
-    files->setSearchPaths({"Resources", "particles", "datas", "fonts", "images", "scenes", "objects", "sounds",
-                           "gamedatas", "tmx"});
     std::string dir = (std::filesystem::temp_directory_path() / "quimbarra_bench_purchase_XXXXXX").string();
     if (!mkdtemp(&dir[0])) std::abort();
     files->setWritablePath(dir);
