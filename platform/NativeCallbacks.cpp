@@ -153,5 +153,12 @@ void onConsumeFinished(const std::string& purchaseToken, bool result) {
     });
 }
 
+void onSkuDetailsUpdated(const std::vector<std::string>& details) {
+    onMainThread([details] {
+        IAPHelper::getInstance()->mergeSkuDetails(details);
+        dispatch(IAP_EVENT_SKU_DETAILS_UPDATED);
+    });
+}
+
 } // namespace Callbacks
 } // namespace Native

@@ -38,6 +38,7 @@ inline constexpr const char* IAP_EVENT_PURCHASE_ERROR = "EVENT_CUSTOM_IAPHELPER_
 inline constexpr const char* IAP_EVENT_SETUP_FINISHED = "EVENT_CUSTOM_IAPHELPER_ONIAPSETUPFINISHED";
 inline constexpr const char* IAP_EVENT_PURCHASE_UPDATED = "EVENT_CUSTOM_IAPHELPER_ONIAPPURCHASEUPDATED";
 inline constexpr const char* IAP_EVENT_CONSUME_FINISHED = "EVENT_CUSTOM_IAPHELPER_ONCONSUMEFINISHED";
+inline constexpr const char* IAP_EVENT_SKU_DETAILS_UPDATED = "EVENT_CUSTOM_IAPHELPER_ONSKUDETAILSUPDATED";
 
 namespace Callbacks {
 
@@ -73,6 +74,8 @@ void onIapSetupFinished();
 // The purchases' JSON texts.
 void onIapPurchaseUpdated(const std::vector<std::string>& purchases);
 void onConsumeFinished(const std::string& purchaseToken, bool result);
+// The products' JSON texts, with their prices as the store shows them.
+void onSkuDetailsUpdated(const std::vector<std::string>& details);
 
 } // namespace Callbacks
 } // namespace Native

@@ -217,7 +217,8 @@ void BuyGemsShop::onEnter() {
         listening = true;
         for (const char* name : {Native::ADS_EVENT_LOAD_FINISH_STATE, Native::ADS_EVENT_WATCH_FINISH_STATE,
                                  Native::IAP_EVENT_USER_CANCELLED, Native::IAP_EVENT_PURCHASE_ERROR,
-                                 Native::IAP_EVENT_PURCHASE_UPDATED, Native::IAP_EVENT_CONSUME_FINISHED}) {
+                                 Native::IAP_EVENT_PURCHASE_UPDATED, Native::IAP_EVENT_CONSUME_FINISHED,
+                                 Native::IAP_EVENT_SKU_DETAILS_UPDATED}) {
             auto* listener = qe::EventListenerCustom::create(name, [this](qe::EventCustom* event) {
                 // The listener goes with the shop, so the shop outlives every call.
                 onEventCustomFired(event);
@@ -269,6 +270,8 @@ void BuyGemsShop::onEventCustomFired(qe::EventCustom* event) {
         onPurchaseUpdated();
     } else if (name == Native::IAP_EVENT_CONSUME_FINISHED) {
         onConsumeFinished(event);
+    } else if (name == Native::IAP_EVENT_SKU_DETAILS_UPDATED) {
+        tableView->reloadData();  // the store's prices
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The gem shop: a pop-up over the world map listing a free offer (a
 // rewarded video for 100 gems) and six gem packs sold through the billing
-// service. It runs a purchase through the bridge (buy, then consume) and
+// service, at the prices the store tells (the offers' own dollar prices until
+// it has). It runs a purchase through the bridge (buy, then consume) and
 // grants the gems through the gift effect; it never writes the count itself.
 //
 // A purchase token pays its gems once: the effect credits a pack together

@@ -17,6 +17,7 @@
 #include "ui/BuyGemsShop.h"
 #include "ui/NumberLabel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -48,10 +49,20 @@ qe::Label* centredLabel(const char* font, const char* page) {
     return label;
 }
 
+constexpr size_t kLongestStorePrice = 16;
+constexpr float kPriceRoomShare = 0.9f;
+
 std::string format(const char* pattern, double value) {
     char text[48];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
+}
+
+// The price font draws printable ASCII only; a store text with other
+// characters ("2,29 €") gives way to the offer's own dollar price.
+bool drawable(const std::string& price) {
+    if (price.empty() || price.size() > kLongestStorePrice) return false;
+    return std::all_of(price.begin(), price.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 } // namespace
@@ -136,10 +147,19 @@ void TableViewPriceCell::loadDataToUI(const IAPCellData& offer) {
         fitGemsLabel();
     }
     if (priceLabel && buyButton) {
-        priceLabel->setString(format("$%.2f", static_cast<double>(data.price)));
+        priceLabel->setString(priceText(data));
         const qe::Size button = buyButton->getContentSize();
         priceLabel->setPosition(button.width * 0.5f, button.height * kPriceHeightShare);
+        // A longer store text is narrowed to stay on its button.
+        priceLabel->setScale(kLabelScale);
+        const float wide = priceLabel->getBoundingBox().size.width, room = button.width * kPriceRoomShare;
+        if (wide > room) priceLabel->setScale(kLabelScale * room / wide);
     }
+}
+
+std::string TableViewPriceCell::priceText(const IAPCellData& offer) {
+    const std::string store = Native::IAPHelper::getInstance()->priceOf(offer.productId);
+    return drawable(store) ? store : format("$%.2f", static_cast<double>(offer.price));
 }
 
 void TableViewPriceCell::fitGemsLabel() {

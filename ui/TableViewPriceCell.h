@@ -1,10 +1,13 @@
 #pragma once
 // One row of the gem shop: the offer's picture, and for a gem pack the gems
-// it pays and a buy button with its price. The free offer (price 0) shows
+// it pays and a buy button with its price: the store's price text once the
+// store has described the product, else the offer's dollar price. The free offer (price 0) shows
 // its picture alone, grey while no rewarded video is ready.
 
 #include "engine/ui/TableView.h"
 #include "ui/IAPCellData.h"
+
+#include <string>
 
 namespace qe {
 class EventCustom;
@@ -36,6 +39,8 @@ public:
     void onUnityAdsVideoEvent(qe::EventCustom* event);
     // White for a priced offer; for the free one white only while a video is ready.
     void setIconColorForVideoReady(bool ready);
+    // The store's price text when it has one the price font can draw, else "$%.2f" of the offer's price.
+    static std::string priceText(const IAPCellData& offer);
 
     const IAPCellData& getData() const { return data; }
     qe::Sprite* getBackground() const { return background; }

@@ -82,6 +82,7 @@ protected:
     static void resetBridge() {
         BuyGemsShop::pendingProductId().clear();
         Native::IAPHelper::getInstance()->purchases.clear();
+        Native::IAPHelper::getInstance()->skuDetails.clear();
         Native::ApplovinAds::getInstance()->setRewardedVideoReady(false);
     }
 public:
@@ -198,6 +199,44 @@ TEST_F(GemShopTest, SevenOffersInOrderTheFreeVideoFirstThenSixPacksWithTheirGems
     EXPECT_EQ(shop->tableCellSizeForIndex(table, 1).height, UiMetrics::px(115.f));
     EXPECT_EQ(services.videoLoads, 1) << "the shop asks for a video";
 }
+
+// The price on a pack's button is the store's text once the store has
+// described the product; until then, or when the price font cannot draw
+// the text, the pack's own dollar price.
+struct PriceCase {
+    const char* name;
+    std::string storePrice;  // empty: the store has not described the product
+    std::string shown;
+};
+
+class StorePriceTest : public GemShopTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(StorePriceTest, TheButtonShowsTheStoresPriceWhenItCanBeDrawn) {
+    ASSERT_NE(open(), nullptr);
+    TableViewPriceCell* pack = row(2);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->getPriceLabel()->getString(), "$4.99");
+    if (!GetParam().storePrice.empty()) {
+        Native::SkuDetails sku;
+        sku.productId = kProduct2;
+        sku.type = "inapp";
+        sku.price = GetParam().storePrice;
+        answer([&] { Native::Callbacks::onSkuDetailsUpdated({sku.toJSONString()}); });
+    }
+    pack = row(2);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->getPriceLabel()->getString(), GetParam().shown) << "the open shop follows the store";
+    EXPECT_LE(pack->getPriceLabel()->getBoundingBox().size.width, pack->getBuyButton()->getContentSize().width * 0.9f + 0.01f);
+    EXPECT_EQ(row(1)->getPriceLabel()->getString(), "$1.99") << "a product the store did not describe";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, StorePriceTest,
+                         ::testing::Values(PriceCase{"NotDescribed", "", "$4.99"},
+                                           PriceCase{"Dollars", "US$5.29", "US$5.29"},
+                                           PriceCase{"LongText", "CHF 1'234'567.00", "CHF 1'234'567.00"},
+                                           PriceCase{"EuroSign", "4,99 \u20ac", "$4.99"},
+                                           PriceCase{"TooLong", "USD 4.99 per pack of gems", "$4.99"}),
+                         [](const ::testing::TestParamInfo<PriceCase>& p) { return std::string(p.param.name); });
 
 // No video loaded: the free offer is grey, a touch does nothing and a press
 // does not tint it. Once one is ready it turns white, a press greys it, and
