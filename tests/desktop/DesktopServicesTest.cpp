@@ -31,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,7 @@ struct StoreDownCase {
     const char* name;
     BillingMode billing;
 };
+void PrintTo(const StoreDownCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreDownTest : public DesktopServicesTest, public ::testing::WithParamInterface<StoreDownCase> {};
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,7 @@ struct PriceCase {
     std::string storePrice;  // empty: the store has not described the product
     std::string shown;
 };
+void PrintTo(const PriceCase& c, std::ostream* out) { *out << c.name; }
 
 class StorePriceTest : public GemShopTest, public ::testing::WithParamInterface<PriceCase> {};
 
@@ -280,6 +282,7 @@ struct VideoCase {
     unsigned gems;
     const char* logged;
 };
+void PrintTo(const VideoCase& c, std::ostream* out) { *out << c.name; }
 
 class ShopVideoFinishTest : public GemShopTest, public ::testing::WithParamInterface<VideoCase> {};
 
@@ -335,6 +338,7 @@ struct AnswerCase {
     std::string message;
     std::vector<std::string> consumes;
 };
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
 class PurchaseAnswerTest : public GemShopTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -394,6 +398,7 @@ struct ReplayCase {
     const char* name;
     std::function<void(GemShopTest&)> replay;
 };
+void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.name; }
 
 class PurchaseReplayTest : public GemShopTest, public ::testing::WithParamInterface<ReplayCase> {};
 
