@@ -66,3 +66,12 @@ if(QB_XVFB AND QB_XDOTOOL)
                    ${CMAKE_CURRENT_BINARY_DIR}/output/window-loop)
   set_tests_properties(desktop_window_loop_under_xvfb PROPERTIES TIMEOUT 120)
 endif()
+
+# A gem pack bought from the map's top bar by the program, with each billing stand-in.
+foreach(billing sandbox fail none)
+  add_test(NAME desktop_gem_shop_${billing}
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QB_PROGRAM} -DBILLING=${billing}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/output/gem-shop-${billing}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/GemShopRun.cmake)
+  set_tests_properties(desktop_gem_shop_${billing} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: no network")
+endforeach()

@@ -1,0 +1,45 @@
+# The program itself, headless: the map's gem button, a pack's price, OK on
+# the store's question (BILLING: sandbox, fail or none), and the purchase as
+# the analytics file in the save folder tells it: finished with the sandbox,
+# begun but never finished otherwise. The shop sells only while a network
+# interface is up; without one the case says it is skipped.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${PROGRAM} --headless --billing ${BILLING} --data-dir ${WORK} --frames 700
+                        --tap 150:240,137.5 --tap 250:87.5,289 --tap 300:297.5,165 --tap 360:240,117.5
+                        --screenshot ${WORK}/shop.png
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run failed (${rc}): ${out}${err}")
+endif()
+set(log "")
+if(EXISTS ${WORK}/analytics.jsonl)
+  file(READ ${WORK}/analytics.jsonl log)
+endif()
+set(product com.kelvanto.quimbarra.free.product1)
+string(FIND "${log}" "\"BeginPurchase_${product}\"" began)
+string(FIND "${log}" "\"FinishedPurchase_${product}\"" finished)
+if(began LESS 0)
+  set(up FALSE)
+  file(GLOB interfaces /sys/class/net/*)
+  foreach(interface ${interfaces})
+    get_filename_component(name ${interface} NAME)
+    if(NOT name STREQUAL "lo" AND EXISTS ${interface}/operstate)
+      file(READ ${interface}/operstate state)
+      if(state MATCHES "^up")
+        set(up TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(NOT up)
+    message("skipped: no network interface up, so the shop sells nothing")
+    return()
+  endif()
+  message(FATAL_ERROR "the pack's price was pressed, but no purchase began:\n${log}${out}${err}")
+endif()
+if(BILLING STREQUAL "sandbox" AND finished LESS 0)
+  message(FATAL_ERROR "the sandbox purchase did not finish:\n${log}")
+endif()
+if(NOT BILLING STREQUAL "sandbox" AND NOT finished LESS 0)
+  message(FATAL_ERROR "a purchase finished with --billing ${BILLING}:\n${log}")
+endif()
