@@ -1,4 +1,5 @@
 #include "desktop/LevelRun.h"
+#include "tools/solver/Difficulty.h"
 #include "tools/solver/Macros.h"
 #include "tools/solver/RunsFolder.h"
 #include "tools/solver/Search.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace desktop;
@@ -64,6 +66,33 @@ TEST(SolverTest, TheThreeStarObjectiveCollectsEveryCoinFirst) {
     EXPECT_EQ(stars.replay.expected.coins, 4);
 }
 
+// A coin in the top block of a pillar that stands on the ground: no head
+// reaches under it, so the way is stars thrown from jumps, and the search
+// must see a place as new once a block is gone.
+TEST(SolverTest, TheThreeStarObjectiveThrowsBlocksOpen) {
+    SearchLimits limits;
+    limits.maxSeconds = 120;
+    limits.everyCoin = true;
+    SearchResult stars = solveLevel(0, kFixtures + "coin_in_pillar.tmx", setupForThisCase(), limits);
+    ASSERT_TRUE(stars.solved) << stars.error << "; most coins " << stars.mostCoins << " of " << stars.totalCoins;
+    EXPECT_EQ(stars.replay.expected.coins, 1);
+    EXPECT_EQ(stars.replay.expected.totalCoins, 1);
+}
+
+// A coin sealed in solid ground: the search takes the other one, then says which
+// item it could not reach.
+TEST(SolverTest, TheThreeStarObjectiveNamesTheCoinOutOfReach) {
+    SearchLimits limits;
+    limits.maxSeconds = 120;
+    limits.legTries = 300;
+    limits.everyCoin = true;
+    SearchResult stars = solveLevel(0, kFixtures + "coin_out_of_reach.tmx", setupForThisCase(), limits);
+    EXPECT_FALSE(stars.solved);
+    EXPECT_EQ(stars.mostCoins, 1);
+    ASSERT_EQ(stars.coinsOutOfReach.size(), 1u) << stars.error << " after " << stars.tries << " moves";
+    EXPECT_EQ(stars.coinsOutOfReach[0], std::make_pair(16, 4)) << stars.error;
+}
+
 // A pit no jump crosses: the search runs out of moves and claims nothing.
 TEST(SolverTest, ClaimsNoWinWhereThereIsNone) {
     SearchLimits limits;
@@ -82,11 +111,19 @@ TEST(SolverTest, ClaimsNoWinWhereThereIsNone) {
 // inside the window that allows the second (after its 5th, by its 15th frame).
 TEST(SolverTest, EveryMoveLetsGoOfJumpAndDoubleJumpsLetGoInTheirWindow) {
     ASSERT_FALSE(allMacros().empty());
-    for (const Macro& m : allMacros()) {
+    for (const Macro& m : allMacros(true)) {
         ASSERT_GT(m.phaseCount, 0) << m.name;
         const PadState last = m.untilLanded ? m.landingHeld : m.phases[m.phaseCount - 1].held;
         EXPECT_EQ(last & PAD_JUMP, 0u) << m.name;
         if (std::strncmp(m.name, "dj", 2) != 0) continue;
+        // "L" goes left, "H" with no side goes straight up, the rest right.
+        const std::string name = m.name;
+        PadState way = PAD_RIGHT;
+        if (name.find('L') != std::string::npos)
+            way = PAD_LEFT;
+        else if (name.rfind("djH", 0) == 0 && name.find('R') == std::string::npos)
+            way = 0;
+        EXPECT_EQ(m.phases[0].held & (PAD_LEFT | PAD_RIGHT), way) << m.name;
         EXPECT_TRUE(m.phases[0].held & PAD_JUMP) << m.name;
         EXPECT_GE(m.phases[0].frames, 5) << m.name;
         EXPECT_LE(m.phases[0].frames, 15) << m.name;
@@ -156,4 +193,144 @@ TEST(RunsTableTest, TheTableReplacesItselfInTheReadme) {
     ASSERT_NE(table, std::string::npos) << s;
     EXPECT_EQ(s.find("| new |", table + 1), std::string::npos) << s;
     EXPECT_FALSE(writeTableInto(std::string(QB_TEST_OUTPUT) + "/no/such/readme.md", "| x |\n"));
+}
+
+namespace {
+
+// The frames on which `button` goes down and up in the replay.
+std::vector<std::pair<int, int>> pressesOf(const Replay& run, PadState button) {
+    std::vector<std::pair<int, int>> presses;
+    const int end = run.lastFrame() + 10;
+    for (int f = 0; f < end; ++f) {
+        if (!(run.heldAt(f) & button)) continue;
+        int up = f;
+        while (up < end && (run.heldAt(up) & button)) ++up;
+        presses.emplace_back(f, up);
+        f = up;
+    }
+    return presses;
+}
+
+Replay twoJumps() {
+    Replay run;
+    run.level = 7;
+    run.seed = 3;
+    run.spans = {{0, PAD_RIGHT}, {20, PAD_RIGHT | PAD_JUMP}, {32, PAD_RIGHT}, {36, PAD_RIGHT | PAD_JUMP},
+                 {45, PAD_RIGHT}, {60, PAD_CLOSE}, {61, 0}, {90, PAD_LEFT}};
+    run.length = 120;
+    return run;
+}
+
+} // namespace
+
+// Jittered copies: every press and release moves by at most the shift, no two
+// presses merge, the close taps stay, and a seed always gives the same copy.
+TEST(DifficultyTest, JitteredCopiesMoveEachPressAndReleaseALittle) {
+    const Replay run = twoJumps();
+    EXPECT_EQ(formatReplay(jitteredCopy(run, 5, 0)), formatReplay(run)) << "no shift, no change";
+    for (int shift : {1, 3, 6}) {
+        bool changed = false;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            const Replay copy = jitteredCopy(run, seed, shift);
+            EXPECT_EQ(formatReplay(copy), formatReplay(jitteredCopy(run, seed, shift)));
+            EXPECT_EQ(copy.level, 7);
+            EXPECT_EQ(copy.seed, 3u);
+            changed = changed || formatReplay(copy) != formatReplay(run);
+            for (PadState button : {PAD_RIGHT, PAD_JUMP, PAD_LEFT}) {
+                const auto before = pressesOf(run, button);
+                const auto after = pressesOf(copy, button);
+                ASSERT_EQ(after.size(), before.size()) << "button " << button << " shift " << shift;
+                for (size_t i = 0; i < before.size(); ++i) {
+                    EXPECT_LE(std::abs(after[i].first - before[i].first), shift);
+                    EXPECT_LE(std::abs(after[i].second - before[i].second), shift);
+                }
+            }
+            EXPECT_EQ(pressesOf(copy, PAD_CLOSE), pressesOf(run, PAD_CLOSE));
+        }
+        EXPECT_TRUE(changed) << shift;
+    }
+}
+
+// The other kind of copy moves exactly one press or release, by 1 to the shift.
+TEST(DifficultyTest, OneInputCopiesMoveOnePressOrRelease) {
+    const Replay run = twoJumps();
+    std::set<std::string> copies;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        const Replay copy = jitteredCopy(run, seed, 3, true);
+        copies.insert(formatReplay(copy));
+        int movedEdges = 0;
+        for (PadState button : {PAD_RIGHT, PAD_JUMP, PAD_LEFT}) {
+            const auto before = pressesOf(run, button);
+            const auto after = pressesOf(copy, button);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                for (int d : {after[i].first - before[i].first, after[i].second - before[i].second}) {
+                    EXPECT_LE(std::abs(d), 3);
+                    movedEdges += d != 0;
+                }
+            }
+        }
+        EXPECT_LE(movedEdges, 1) << formatReplay(copy);
+    }
+    EXPECT_GT(copies.size(), 5u);
+}
+
+TEST(DifficultyTest, LevelsFarHarderThanTheirNeighbours) {
+    auto level = [](int n, int wins, int oneWins, int moves) {
+        LevelDifficulty d;
+        d.level = n;
+        d.copies = 10;
+        d.wins = wins;
+        d.oneCopies = 10;
+        d.oneWins = oneWins;
+        d.effortMoves = moves;
+        return d;
+    };
+    // Level 4 falls far below stages 2 to 6 with every input moved, level 8
+    // with one input moved, and the solver needed four times the moves on
+    // level 12; level 21 starts another world, so level 20's easy
+    // neighbours do not make it stand out.
+    const std::vector<LevelDifficulty> levels = {
+        level(1, 9, 9, 100), level(2, 9, 9, 100),  level(3, 8, 9, 100),  level(4, 2, 9, 100),  level(5, 8, 9, 100),
+        level(6, 7, 9, 100), level(7, 7, 9, 100),  level(8, 7, 3, 100),  level(9, 7, 9, 100),  level(10, 7, 9, 100),
+        level(11, 7, 9, 100), level(12, 7, 9, 400), level(13, 7, 9, 120), level(14, 7, 9, 100), level(19, 9, 9, 100),
+        level(20, 8, 9, 100), level(21, 3, 5, 900), level(22, 3, 5, 900)};
+    EXPECT_EQ(harderThanNeighbours(levels), (std::vector<int>{4, 8, 12}));
+}
+
+TEST(DifficultyTest, TheFiguresReadBackAndBadLinesAreNamed) {
+    LevelDifficulty d;
+    d.level = 12;
+    d.copies = 20;
+    d.wins = 7;
+    d.oneCopies = 20;
+    d.oneWins = 15;
+    d.effortMoves = 3456;
+    d.effortSolved = true;
+    std::vector<LevelDifficulty> back;
+    std::string error;
+    ASSERT_TRUE(parseDifficulty(formatDifficulty({d}), back, error)) << error;
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].level, 12);
+    EXPECT_EQ(back[0].wins, 7);
+    EXPECT_EQ(back[0].oneWins, 15);
+    EXPECT_EQ(back[0].effortMoves, 3456);
+    EXPECT_TRUE(back[0].effortSolved);
+    const struct {
+        const char* text;
+        const char* line;
+    } bad[] = {{"12 20 7 20 9 3456\n", "line 1"},   {"# x\n12 20 21 20 9 5 1\n", "line 2"},
+               {"12 20 7 20 21 5 1\n", "line 1"},  {"101 20 7 20 9 5 1\n", "line 1"},
+               {"12 20 7 20 9 5 2\n", "line 1"},   {"12 20 7 20 9 5 1 extra\n", "line 1"}};
+    for (const auto& c : bad) {
+        EXPECT_FALSE(parseDifficulty(c.text, back, error)) << c.text;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+// The comment line of a run names the command that makes it again.
+TEST(RunsTableTest, EachKindOfRunSaysHowToRefreshIt) {
+    EXPECT_NE(madeBySolver(false).find("refresh with: levelsolver rerecord"), std::string::npos);
+    EXPECT_EQ(madeBySolver(false).find("--stars"), std::string::npos);
+    EXPECT_NE(madeBySolver(true).find("refresh with: levelsolver rerecord --stars"), std::string::npos);
 }

@@ -30,24 +30,62 @@ constexpr int kLongWait = 40;
 constexpr int kStepBack = 8;
 constexpr int kThrowRun = 6;
 constexpr int kFullHold = 19;
+constexpr int kThrowJumpHolds[] = {5, 12, 19};
+constexpr int kHighDoubleFirst = 15;
+constexpr int kHighDoubleWaits[] = {6, 14};
+
+// Runs, jumps and double jumps towards `way`; `side` marks the names of the
+// leftward ones ("runL", "jumpL7", "djL6-3").
+void addRunsAndJumps(std::vector<Macro>& all, desktop::PadState way, const std::string& side) {
+    const desktop::PadState jump = way | PAD_JUMP;
+    all.push_back(makeMacro("run" + side, {{way, kShortRun}}, false, 0));
+    all.push_back(makeMacro("run" + side + "-long", {{way, kLongRun}}, false, 0));
+    for (int hold : kJumpHolds)
+        all.push_back(makeMacro("jump" + side + std::to_string(hold), {{jump, hold}}, true, way));
+    for (int first : kDoubleFirstHolds)
+        for (int wait : kDoubleWaits)
+            all.push_back(makeMacro("dj" + side + std::to_string(first) + "-" + std::to_string(wait),
+                                    {{jump, first}, {way, wait}, {jump, kDoubleSecondHold}}, true, way));
+}
 
 std::vector<Macro> buildMacros() {
     std::vector<Macro> all;
-    all.push_back(makeMacro("run", {{PAD_RIGHT, kShortRun}}, false, 0));
-    all.push_back(makeMacro("run-long", {{PAD_RIGHT, kLongRun}}, false, 0));
-    for (int hold : kJumpHolds)
-        all.push_back(makeMacro("jump" + std::to_string(hold), {{kRunJump, hold}}, true, PAD_RIGHT));
-    for (int first : kDoubleFirstHolds)
-        for (int wait : kDoubleWaits)
-            all.push_back(makeMacro("dj" + std::to_string(first) + "-" + std::to_string(wait),
-                                    {{kRunJump, first}, {PAD_RIGHT, wait}, {kRunJump, kDoubleSecondHold}}, true,
-                                    PAD_RIGHT));
+    addRunsAndJumps(all, PAD_RIGHT, "");
     all.push_back(makeMacro("up", {{PAD_JUMP, kFullHold}}, true, kNone));
     all.push_back(makeMacro("wait", {{kNone, kShortWait}}, false, 0));
     all.push_back(makeMacro("wait-long", {{kNone, kLongWait}}, false, 0));
     all.push_back(makeMacro("back", {{PAD_LEFT, kStepBack}}, false, 0));
     all.push_back(makeMacro("back-jump", {{kBackJump, kFullHold}}, true, PAD_LEFT));
     all.push_back(makeMacro("throw", {{PAD_RIGHT | PAD_FIRE, 1}, {PAD_RIGHT, kThrowRun}}, false, 0));
+    return all;
+}
+
+// The runs and jumps again, to the left, for coins behind the hero, and
+// throws from jumps.
+std::vector<Macro> buildStarsMacros() {
+    std::vector<Macro> all;
+    addRunsAndJumps(all, PAD_LEFT, "L");
+    all.push_back(makeMacro("throwL", {{PAD_LEFT | PAD_FIRE, 1}, {PAD_LEFT, kThrowRun}}, false, 0));
+    // The highest double jumps (the first let go late in its window, the
+    // second held fully), straight up and to either side: the tops of the
+    // tallest walls a double jump climbs carry coins.
+    for (int wait : kHighDoubleWaits) {
+        const std::string w = std::to_string(wait);
+        all.push_back(makeMacro("djH" + w, {{PAD_JUMP, kHighDoubleFirst}, {kNone, wait}, {PAD_JUMP, kFullHold}}, true,
+                                kNone));
+        all.push_back(makeMacro("djHR" + w, {{kRunJump, kHighDoubleFirst}, {PAD_RIGHT, wait}, {kRunJump, kFullHold}},
+                                true, PAD_RIGHT));
+        all.push_back(makeMacro("djHL" + w, {{kBackJump, kHighDoubleFirst}, {PAD_LEFT, wait}, {kBackJump, kFullHold}},
+                                true, PAD_LEFT));
+    }
+    // Throws from a jump reach blocks above the floor: a coin in a block
+    // that stands on the ground comes out only that way.
+    for (int hold : kThrowJumpHolds) {
+        all.push_back(makeMacro("throwJ" + std::to_string(hold), {{kRunJump, hold}, {PAD_RIGHT | PAD_FIRE, 1}}, true,
+                                PAD_RIGHT));
+        all.push_back(makeMacro("throwJL" + std::to_string(hold), {{kBackJump, hold}, {PAD_LEFT | PAD_FIRE, 1}}, true,
+                                PAD_LEFT));
+    }
     return all;
 }
 
@@ -70,9 +108,14 @@ Macro makeMacro(const std::string& name, const std::vector<Macro::Phase>& phases
     return m;
 }
 
-const std::vector<Macro>& allMacros() {
-    static const std::vector<Macro> macros = buildMacros();
-    return macros;
+const std::vector<Macro>& allMacros(bool bothWays) {
+    static const std::vector<Macro> rightward = buildMacros();
+    static const std::vector<Macro> both = [] {
+        std::vector<Macro> all = buildMacros();
+        for (const Macro& m : buildStarsMacros()) all.push_back(m);
+        return all;
+    }();
+    return bothWays ? both : rightward;
 }
 
 } // namespace solver

@@ -34,7 +34,8 @@ constexpr int kMaxLandingFrames = 150;
 Macro makeMacro(const std::string& name, const std::vector<Macro::Phase>& phases, bool untilLanded,
                 desktop::PadState landingHeld);
 
-// Every move the search tries from a state, most promising first.
-const std::vector<Macro>& allMacros();
+// Every move the search tries from a state, most promising first; with
+// `bothWays` also the runs and jumps to the left and throws from jumps.
+const std::vector<Macro>& allMacros(bool bothWays = false);
 
 } // namespace solver

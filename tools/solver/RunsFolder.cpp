@@ -30,7 +30,9 @@ bool threeStars(const desktop::RunResult& r) {
 
 } // namespace
 
-const char* const kMadeBySolver = "made by levelsolver (tools/solver); refresh with: levelsolver rerecord";
+std::string madeBySolver(bool stars) {
+    return std::string("made by levelsolver (tools/solver); refresh with: levelsolver rerecord") + (stars ? " --stars" : "");
+}
 
 std::string runFile(const std::string& folder, int level, bool stars) {
     return folder + "/level" + std::to_string(level) + (stars ? ".stars.replay" : ".replay");

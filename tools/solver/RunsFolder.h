@@ -15,8 +15,9 @@ namespace solver {
 // levelN.replay wins the level; levelN.stars.replay wins it with every coin.
 std::string runFile(const std::string& folder, int level, bool stars = false);
 
-// The comment line every run the solver writes carries.
-extern const char* const kMadeBySolver;
+// The comment line every run the solver writes carries: who made it and the
+// command that makes it again.
+std::string madeBySolver(bool stars);
 
 enum class RunCheck {
     MATCHES,  // completes the level with exactly the recorded result

@@ -7,6 +7,8 @@
 #include "actors/StaticEnemy.h"
 #include "actors/StaticItemSprite.h"
 #include "map/Tile.h"
+#include "map/TiledLayer.h"
+#include "map/TiledMap.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/LevelOnScreen.h"
 #include "level/GameLayer.h"
@@ -29,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <queue>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -49,9 +52,12 @@ constexpr double kScorePerFrame = 0.5;
 // ... plus this per coin, minus this per life lost.
 constexpr double kScorePerCoin = 8.0;
 constexpr double kScorePerLifeLost = 2000.0;
-// For a three-star run the search heads for the nearest coin left, and a
-// coin taken is worth more than any way to the next one.
-constexpr double kScorePerCoinForStars = 400.0;
+// The coin and treasure items a three-star search tells apart (see Search.h).
+constexpr int kMaxCoinItems = 256;
+constexpr int kCoinWords = kMaxCoinItems / 64;
+// Checkpoints kept alive to go back to, and how often a search may go back.
+constexpr int kCheckpointsKept = 8;
+constexpr int kMaxBacktracks = 40;
 // One search state per cell of this size (points) and per speed step; near
 // moving things (enemies, hazards, platforms) also per stretch of play time,
 // since there the same place at another time is another state, but only for
@@ -97,8 +103,13 @@ struct Report {
     int32_t coins = 0;
     int32_t totalCoins = 0;
     int32_t coinsLeft = 0;       // coin and treasure items still in the level
-    float nearestCoin = 0;       // points from the hero to the nearest of them
+    uint64_t coinsLeftBits[kCoinWords] = {};  // which of the first state's items are left
+    // The first state's coin and treasure items (only its report fills them).
+    int32_t coinItems = 0;
+    float coinX[kMaxCoinItems] = {}, coinY[kMaxCoinItems] = {};
+    int16_t coinColumn[kMaxCoinItems] = {}, coinRow[kMaxCoinItems] = {};
     int32_t bullets = 0;
+    int32_t blocksLeft = 0;  // breakable blocks not yet smashed
     int32_t timeLeft = 0;
     int32_t playFrame = 0;  // the next frame of play
     int32_t actorsNear = 0;  // enemies, hazards or platforms near the hero
@@ -190,8 +201,9 @@ public:
         r.lives = level->lives;
         r.coins = level->coins;
         r.totalCoins = level->totalCoins;
-        nearestCoin(layer, *hero, r);
+        coinsLeft(layer, r);
         r.bullets = level->bullets;
+        r.blocksLeft = blocksLeft(layer);
         r.timeLeft = level->timeRemaining;
         r.playFrame = _session.playedFrames();
         r.actorsNear = actorsNear(layer) ? 1 : 0;
@@ -238,7 +250,56 @@ public:
 
     void report(const Report& r) { sendTo(_fd, _searcher, -1, r, reportSize(r)); }
 
+    // The first state's items, by cell (a magnet moves coins), and its
+    // breakable blocks: the root lists them before it serves, so every state
+    // inherits the lists.
+    bool listItems(Report& r) {
+        GameLayer* layer = desktop::findGameLayer();
+        if (!layer) return false;
+        _breakables.clear();
+        if (TiledLayer* ground = groundOf(layer)) {
+            const qe::Size size = ground->getLayerSize();
+            for (int x = 0; x < static_cast<int>(size.width); ++x)
+                for (int y = 0; y < static_cast<int>(size.height); ++y)
+                    if (Tile::isBreakableGID(static_cast<int>(
+                            ground->getTileGIDAt(qe::Vec2(static_cast<float>(x), static_cast<float>(y))))))
+                        _breakables.emplace_back(x, y);
+        }
+        r.blocksLeft = blocksLeft(layer);
+        _coinCells.clear();
+        for (qe::Node* child : layer->getChildren()) {
+            const auto* item = coinItem(child);
+            if (!item) continue;
+            if (_coinCells.size() >= static_cast<size_t>(kMaxCoinItems)) {
+                std::snprintf(r.error, sizeof r.error, "more than %d coin items", kMaxCoinItems);
+                return false;
+            }
+            const size_t i = _coinCells.size();
+            r.coinX[i] = item->getPositionX();
+            r.coinY[i] = item->getPositionY();
+            r.coinColumn[i] = static_cast<int16_t>(item->column);
+            r.coinRow[i] = static_cast<int16_t>(item->row);
+            _coinCells.emplace_back(item->column, item->row);
+        }
+        r.coinItems = static_cast<int32_t>(_coinCells.size());
+        coinsLeft(layer, r);
+        return true;
+    }
+
 private:
+    static TiledLayer* groundOf(GameLayer* layer) {
+        return layer->getTiledMap() ? layer->getTiledMap()->getLayer("ground") : nullptr;
+    }
+
+    int blocksLeft(GameLayer* layer) const {
+        TiledLayer* ground = groundOf(layer);
+        if (!ground) return 0;
+        int left = 0;
+        for (const auto& [x, y] : _breakables)
+            if (ground->getTileGIDAt(qe::Vec2(static_cast<float>(x), static_cast<float>(y))) != 0) ++left;
+        return left;
+    }
+
     [[noreturn]] void tryMove(const Order& order) {
         if (!become(order.child)) _exit(1);
         auto r = std::make_unique<Report>();
@@ -297,15 +358,22 @@ private:
         return hero && !hero->isAirborne();
     }
 
+    static const StaticItemSprite* coinItem(qe::Node* node) {
+        auto* item = dynamic_cast<StaticItemSprite*>(node);
+        return item && (item->itemType == ITEM_COIN || item->itemType == ITEM_TREASURE) ? item : nullptr;
+    }
+
     // Coins in blocks and under masks count too: they are items until taken.
-    static void nearestCoin(GameLayer* layer, const Player& hero, Report& r) {
+    void coinsLeft(GameLayer* layer, Report& r) const {
         r.coinsLeft = 0;
-        r.nearestCoin = 0;
+        std::fill(std::begin(r.coinsLeftBits), std::end(r.coinsLeftBits), 0);
         for (qe::Node* child : layer->getChildren()) {
-            auto* item = dynamic_cast<StaticItemSprite*>(child);
-            if (!item || (item->itemType != ITEM_COIN && item->itemType != ITEM_TREASURE)) continue;
-            const float d = std::hypot(item->getPositionX() - hero.position.x, item->getPositionY() - hero.position.y);
-            if (r.coinsLeft++ == 0 || d < r.nearestCoin) r.nearestCoin = d;
+            const auto* item = coinItem(child);
+            if (!item) continue;
+            ++r.coinsLeft;
+            for (size_t i = 0; i < _coinCells.size(); ++i)
+                if (_coinCells[i].first == item->column && _coinCells[i].second == item->row)
+                    r.coinsLeftBits[i / 64] |= uint64_t(1) << (i % 64);
         }
     }
 
@@ -330,6 +398,8 @@ private:
     int _fd = -1;
     int _id = 0;
     PadState _lastHeld = 0;
+    std::vector<std::pair<int, int>> _coinCells;
+    std::vector<std::pair<int, int>> _breakables;
 };
 
 // The first state: the game started as a level run, stopped on the first frame of play.
@@ -355,7 +425,7 @@ private:
     for (int f = 0; f < kStartUpFrameLimit && session->nextPlayFrame() < 0; ++f) session->runFrame(0);
     if (session->nextPlayFrame() < 0)
         std::snprintf(r->error, sizeof r->error, "play never started");
-    else if (state->describe(*r))
+    else if (state->describe(*r) && state->listItems(*r))
         r->status = STATUS_ALIVE;
     state->report(*r);
     if (r->status != STATUS_ALIVE) _exit(1);
@@ -371,6 +441,8 @@ struct Summary {
     int32_t playFrame = 0;
     int32_t lives = 0;
     int32_t bullets = 0;
+    int32_t coinsLeft = 0;
+    uint64_t coinsLeftBits[kCoinWords] = {};
 
     static Summary of(const Report& r) {
         Summary s;
@@ -379,8 +451,17 @@ struct Summary {
         s.playFrame = r.playFrame;
         s.lives = r.lives;
         s.bullets = r.bullets;
+        s.coinsLeft = r.coinsLeft;
+        std::copy(std::begin(r.coinsLeftBits), std::end(r.coinsLeftBits), s.coinsLeftBits);
         return s;
     }
+    bool hasCoin(int i) const { return (coinsLeftBits[i / 64] >> (i % 64)) & 1; }
+};
+
+struct CoinItem {
+    float x = 0, y = 0;
+    int column = 0, row = 0;
+    int failures = 0;  // legs aimed at it that found no coin
 };
 
 struct Node {
@@ -393,6 +474,8 @@ struct Node {
     double score = 0;
     bool live = false;        // a process waits for orders
     bool recreating = false;  // being played again to be kept
+    bool pinned = false;      // the start of the current leg: kept until the next leg starts
+    int leg = 0;              // the leg it was found in
     int waitingChildren = 0;  // children in the frontier
     int runningChildren = 0;  // moves sent, not yet reported
     int triesLeft = 0;        // moves not yet sent
@@ -430,7 +513,21 @@ public:
         _nodes.push_back(rootNode);
         _result.goalX = first->goalX;
         _result.furthestX = first->x;
-        startExpanding(0);
+        for (int i = 0; i < first->coinItems; ++i) {
+            CoinItem coin;
+            coin.x = first->coinX[i];
+            coin.y = first->coinY[i];
+            coin.column = first->coinColumn[i];
+            coin.row = first->coinRow[i];
+            _coins.push_back(coin);
+        }
+        if (_limits.everyCoin) {
+            _checkpoints.push_back({0, {}, {}});
+            _nodes[0].pinned = true;
+            beginLeg();
+        }
+        else
+            startExpanding(0);
         loop();
         quitAll();
         _result.seconds = seconds();
@@ -483,8 +580,9 @@ private:
 
     void startExpanding(int id) {
         Node& n = _nodes[static_cast<size_t>(id)];
-        for (const Macro& m : allMacros()) {
-            if (std::strcmp(m.name, "throw") == 0 && n.summary.bullets <= 0) continue;
+        n.moves.clear();
+        for (const Macro& m : allMacros(_limits.everyCoin)) {
+            if (std::strncmp(m.name, "throw", 5) == 0 && n.summary.bullets <= 0) continue;
             n.moves.push_back(m);
         }
         n.triesLeft = static_cast<int>(n.moves.size());
@@ -495,16 +593,174 @@ private:
         const int livesLost = std::max(0, _nodes[0].summary.lives - r.lives);
         const double lost = kScorePerFrame * r.playFrame + kScorePerLifeLost * livesLost;
         if (!_limits.everyCoin) return r.x + kScorePerCoin * r.coins - lost;
-        // Towards the nearest coin left, and only then to the right.
-        const double way = r.coinsLeft > 0 ? -r.nearestCoin : r.x;
-        return way + kScorePerCoinForStars * r.coins - lost;
+        if (_target < 0) return r.x - lost;
+        const CoinItem& coin = _coins[static_cast<size_t>(_target)];
+        return -std::hypot(r.x - coin.x, r.y - coin.y) - lost;
     }
 
-    using Cell = std::tuple<int, int, int, int, int>;
+    // --- Legs of a three-star run ---
+
+    // Starts a leg from the newest checkpoint: its target is the leftmost
+    // coin left that failed least often and has not failed from there. With
+    // none, the search goes back a checkpoint.
+    void beginLeg() {
+        Checkpoint& here = _checkpoints.back();
+        const Node& start = _nodes[static_cast<size_t>(here.id)];
+        _target = -1;
+        for (size_t i = 0; i < _coins.size(); ++i) {
+            const int c = static_cast<int>(i);
+            if (!start.summary.hasCoin(c) || here.failed.count(c)) continue;
+            if (_target < 0 || std::make_pair(_coins[i].failures, _coins[i].x) <
+                                   std::make_pair(_coins[static_cast<size_t>(_target)].failures,
+                                                  _coins[static_cast<size_t>(_target)].x))
+                _target = c;
+        }
+        if (_target < 0 && (start.summary.coinsLeft > 0 || here.failed.count(-1))) {
+            backtrack();
+            return;
+        }
+        _strictLives = true;
+        startLeg();
+    }
+
+    void startLeg() {
+        ++_leg;
+        _legTries = 0;
+        _frontier = {};
+        _expanding.clear();
+        _seen.clear();
+        _timesInCell.clear();
+        _legStart = _checkpoints.back().id;
+        Node& start = _nodes[static_cast<size_t>(_legStart)];
+        start.pinned = true;
+        start.leg = _leg;
+        startExpanding(_legStart);
+    }
+
+    // Nothing more from the newest checkpoint: the one before it tries again,
+    // without taking the coins that led there.
+    void backtrack() {
+        if (_checkpoints.size() < 2 || _backtracks >= kMaxBacktracks) {
+            // Named from the checkpoint that got furthest.
+            const int here = _checkpoints.back().id;
+            const bool deeper = _deepest >= 0 && _nodes[static_cast<size_t>(_deepest)].summary.coinsLeft <
+                                                     _nodes[static_cast<size_t>(here)].summary.coinsLeft;
+            stuck(_nodes[static_cast<size_t>(deeper ? _deepest : here)]);
+            return;
+        }
+        ++_backtracks;
+        Node& dead = _nodes[static_cast<size_t>(_checkpoints.back().id)];
+        const Summary left = dead.summary;
+        if (_deepest < 0 || left.coinsLeft < _nodes[static_cast<size_t>(_deepest)].summary.coinsLeft) _deepest = dead.id;
+        dead.pinned = false;
+        quit(dead);
+        _checkpoints.pop_back();
+        Checkpoint& before = _checkpoints.back();
+        const Node& from = _nodes[static_cast<size_t>(before.id)];
+        for (size_t i = 0; i < _coins.size(); ++i) {
+            const int c = static_cast<int>(i);
+            if (from.summary.hasCoin(c) && !left.hasCoin(c)) {
+                before.failed.insert(c);
+                before.forbidden.insert(c);
+                ++_coins[i].failures;
+            }
+        }
+        quitUnpinned();
+        beginLeg();
+    }
+
+    // Every coin left failed from every checkpoint kept: the run cannot be found.
+    void stuck(const Node& start) {
+        std::string cells;
+        for (size_t i = 0; i < _coins.size(); ++i) {
+            if (!start.summary.hasCoin(static_cast<int>(i))) continue;
+            cells += (cells.empty() ? "" : " ") + std::to_string(_coins[i].column) + "," + std::to_string(_coins[i].row);
+            _result.coinsOutOfReach.emplace_back(_coins[i].column, _coins[i].row);
+        }
+        _result.error = (cells.empty() ? "the goal was not reached after every coin, from x "
+                                       : "no coin left was reached from x ") +
+                        std::to_string(static_cast<int>(start.summary.x)) +
+                        (cells.empty() ? "" : " (items left at column,row: " + cells + ")");
+        _done = true;
+    }
+
+    // The state took a coin that, taken from this checkpoint, led to a dead end.
+    bool takesForbidden(const Report& r) const {
+        for (int c : _checkpoints.back().forbidden)
+            if (!((r.coinsLeftBits[c / 64] >> (c % 64)) & 1)) return true;
+        return false;
+    }
+
+    // Quits every live state but the checkpoints.
+    void quitUnpinned() {
+        for (Node& n : _nodes)
+            if (n.live && !n.pinned) quit(n);
+    }
+
+    // The leg found no coin: first it tries again allowing lives to be lost,
+    // then its target waits and the next one is tried.
+    void legFailed() {
+        quitUnpinned();
+        if (_strictLives) {
+            _strictLives = false;
+            startLeg();
+            return;
+        }
+        if (_target >= 0) ++_coins[static_cast<size_t>(_target)].failures;
+        _checkpoints.back().failed.insert(_target);
+        beginLeg();
+    }
+
+    // A state that took a coin becomes the newest checkpoint.
+    void addCheckpoint(Node& n) {
+        n.pinned = true;
+        _checkpoints.push_back({n.id, {}, {}});
+        if (_checkpoints.size() > static_cast<size_t>(kCheckpointsKept)) {
+            Node& oldest = _nodes[static_cast<size_t>(_checkpoints.front().id)];
+            oldest.pinned = false;
+            quit(oldest);
+            _checkpoints.erase(_checkpoints.begin());
+        }
+        quitUnpinned();
+        beginLeg();
+    }
+
+    // A state that took a coin: played again to be kept, it starts the next leg.
+    void legReached(int id) {
+        _advancingId = recreate(id);
+        _advancing = true;
+        _expanding.clear();
+    }
+
+    // Asks the state's parent to play its move again and keep the state, under
+    // a new id: the process that tried the move may not have let go of the old
+    // one's address yet.
+    int recreate(int id) {
+        Node kept = _nodes[static_cast<size_t>(id)];
+        kept.id = static_cast<int>(_nodes.size());
+        kept.recreating = true;
+        _nodes.push_back(kept);
+        Node& parent = _nodes[static_cast<size_t>(kept.parent)];
+        ++parent.runningChildren;
+        Order o;
+        o.kind = ORDER_TRY;
+        o.child = kept.id;
+        o.keep = 1;
+        o.move = kept.move;
+        order(parent, o);
+        ++_outstanding;
+        return kept.id;
+    }
+
+    // For a three-star run a throw or a smashed block makes a place new:
+    // the way to a coin in a block goes through both.
+    using Cell = std::tuple<int, int, int, int, int, int, int>;
     using Key = std::pair<Cell, int>;  // the cell and the stretch of time (-1: any)
-    static Cell cellOf(const Report& r) {
+    Cell cellOf(const Report& r) const {
+        const bool stars = _limits.everyCoin;
         return Cell(static_cast<int>(std::floor(r.x / kCellPoints)), static_cast<int>(std::floor(r.y / kCellPoints)),
-                    static_cast<int>(std::lround(r.vx / kSpeedStep)), r.airborne, r.airborne ? r.jumpCount : 0);
+                    static_cast<int>(std::lround(r.vx / kSpeedStep)), r.airborne, r.airborne ? r.jumpCount : 0,
+                    stars ? r.bullets : 0, stars ? r.blocksLeft : 0);
     }
 
     // A state is worth keeping when no state of its cell (and time) was better.
@@ -521,7 +777,7 @@ private:
 
     // Sends moves while fewer than the allowed number are out.
     void sendTries() {
-        while (_outstanding < _limits.parallelTries && !_expanding.empty()) {
+        while (!_advancing && _outstanding < _limits.parallelTries && !_expanding.empty()) {
             Node& n = _nodes[static_cast<size_t>(_expanding.front())];
             if (!n.live || n.triesLeft == 0) {
                 _expanding.erase(_expanding.begin());
@@ -534,6 +790,7 @@ private:
             child.id = static_cast<int>(_nodes.size());
             child.parent = n.id;
             child.move = move;
+            child.leg = _leg;
             Order o;
             o.kind = ORDER_TRY;
             o.child = child.id;
@@ -545,11 +802,12 @@ private:
             order(_nodes[static_cast<size_t>(parentId)], o);
             ++_outstanding;
             ++_tries;
+            ++_legTries;
         }
     }
 
     void releaseIfDone(Node& n) {
-        if (n.live && n.triesLeft == 0 && n.waitingChildren == 0 && n.runningChildren == 0) quit(n);
+        if (n.live && !n.pinned && n.triesLeft == 0 && n.waitingChildren == 0 && n.runningChildren == 0) quit(n);
     }
 
     // The best waiting state, asked for again from its parent to be kept.
@@ -559,21 +817,8 @@ private:
             _frontier.pop();
             const int parentId = _nodes[static_cast<size_t>(id)].parent;
             if (!_nodes[static_cast<size_t>(parentId)].live) continue;
-            // A new id: the process that tried the move may not have let go of the old one's address yet.
-            Node kept = _nodes[static_cast<size_t>(id)];
-            kept.id = static_cast<int>(_nodes.size());
-            kept.recreating = true;
-            _nodes.push_back(kept);
-            Node& parent = _nodes[static_cast<size_t>(parentId)];
-            --parent.waitingChildren;
-            ++parent.runningChildren;
-            Order o;
-            o.kind = ORDER_TRY;
-            o.child = kept.id;
-            o.keep = 1;
-            o.move = kept.move;
-            order(parent, o);
-            ++_outstanding;
+            --_nodes[static_cast<size_t>(parentId)].waitingChildren;
+            recreate(id);
             return true;
         }
         return false;
@@ -585,6 +830,27 @@ private:
         Node& n = _nodes[static_cast<size_t>(r.id)];
         Node& parent = _nodes[static_cast<size_t>(n.parent)];
         --parent.runningChildren;
+        if (n.leg != _leg || (_advancing && r.id != _advancingId)) {
+            // From a leg given up or left behind: a kept state goes at once.
+            if (n.recreating && r.status == STATUS_ALIVE) {
+                n.live = true;
+                quit(n);
+            }
+            return;
+        }
+        if (_advancing) {
+            n.recreating = false;
+            if (r.status != STATUS_ALIVE || r.coinsLeft != n.summary.coinsLeft) {
+                _result.error = "a move played twice from the same state ended differently";
+                _done = true;
+                return;
+            }
+            n.pid = r.pid;
+            n.live = true;
+            _advancing = false;
+            addCheckpoint(n);
+            return;
+        }
         if (n.recreating) {
             n.recreating = false;
             releaseIfDone(parent);
@@ -618,6 +884,20 @@ private:
             _done = true;
             return;
         }
+        if (_limits.everyCoin && _strictLives && r.status == STATUS_ALIVE &&
+            r.lives < _nodes[static_cast<size_t>(_legStart)].summary.lives) {
+            releaseIfDone(parent);
+            return;
+        }
+        if (_limits.everyCoin && r.status == STATUS_ALIVE && takesForbidden(r)) {
+            releaseIfDone(parent);
+            return;
+        }
+        if (_limits.everyCoin && r.status == STATUS_ALIVE &&
+            r.coinsLeft < _nodes[static_cast<size_t>(_legStart)].summary.coinsLeft) {
+            legReached(n.id);
+            return;
+        }
         if (r.status != STATUS_ALIVE || !isNew(r)) {
             releaseIfDone(parent);
             return;
@@ -646,7 +926,7 @@ private:
         double worstScore = 0;
         for (const auto& [id, score] : best) {
             const Node& n = _nodes[static_cast<size_t>(id)];
-            if (!n.live || n.triesLeft > 0 || n.runningChildren > 0) continue;
+            if (!n.live || n.pinned || n.triesLeft > 0 || n.runningChildren > 0) continue;
             if (worst < 0 || score < worstScore) {
                 worst = id;
                 worstScore = score;
@@ -665,8 +945,16 @@ private:
                 _result.error = "gave up after " + std::to_string(_tries) + " moves";
                 return;
             }
+            if (_limits.everyCoin && !_advancing && _legTries >= _limits.legTries) {
+                legFailed();
+                continue;
+            }
             sendTries();
-            if (_expanding.empty() && _outstanding == 0 && !recreateBest()) {
+            if (_expanding.empty() && _outstanding == 0 && !_advancing && !recreateBest()) {
+                if (_limits.everyCoin) {
+                    legFailed();
+                    continue;
+                }
                 _result.error = "every reachable state was tried";
                 return;
             }
@@ -709,6 +997,22 @@ private:
     std::priority_queue<std::pair<double, int>> _frontier;
     std::map<Key, std::tuple<int, int, int>> _seen;
     std::map<Cell, int> _timesInCell;
+    std::vector<CoinItem> _coins;
+    int _leg = 0;
+    int _legStart = 0;
+    int _legTries = 0;
+    int _target = -1;            // the coin the leg heads for (-1: the goal)
+    struct Checkpoint {
+        int id;               // a live state that took a coin (or the first state)
+        std::set<int> failed;     // coins whose legs failed from it (-1: the goal)
+        std::set<int> forbidden;  // coins whose taking from it led to a dead end
+    };
+    std::vector<Checkpoint> _checkpoints;  // oldest first; the newest starts the legs
+    int _backtracks = 0;
+    int _deepest = -1;  // the checkpoint given up with the fewest coins left
+    bool _strictLives = true;    // the leg's first try keeps every life
+    bool _advancing = false;     // waiting for the state that took a coin to be kept
+    int _advancingId = -1;
     int _outstanding = 0;
     int _tries = 0;
     bool _done = false;

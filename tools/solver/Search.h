@@ -14,11 +14,23 @@
 // Every move of the winning line is recorded, so the line is a replay; it is
 // played once more from the start in a fresh process, and that run's result
 // is the one recorded.
+//
+// A three-star search goes leg by leg: each leg is such a search from a
+// checkpoint (the state where the last leg took a coin) towards one coin,
+// the leftmost of those left that failed least often, moves to the left and
+// throws from jumps included; it ends when any coin is taken, and that state
+// is the next checkpoint. A leg first keeps every life, then may lose some;
+// one that finds no coin gives its coin up for now; when every coin left
+// failed from a checkpoint the search goes back to the one before, which then
+// keeps off the coins that led to the dead end. With no
+// coin left the last leg heads for the goal.
 
 #include "desktop/LevelRun.h"
 #include "desktop/Replay.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace solver {
 
@@ -30,6 +42,9 @@ struct SearchLimits {
     // The objective: reach the goal (false), or collect every coin the level
     // counts and then reach the goal (true: a three-star run).
     bool everyCoin = false;
+    // A three-star search goes from coin to coin; a leg that finds no coin in
+    // this many moves leaves its coin for later.
+    int legTries = 1500;
 };
 
 struct SearchResult {
@@ -42,6 +57,9 @@ struct SearchResult {
     int mostCoins = 0;          // the most coins any state held
     int totalCoins = 0;         // the coins the level counts
     std::string error;          // why the level could not be searched, or why it failed
+    // A three-star search that got stuck: the items (coin or treasure) no
+    // leg reached, as item-layer cells (column, row from the top).
+    std::vector<std::pair<int, int>> coinsOutOfReach;
 };
 
 // Searches the level (or the map file when `map` is not empty, played as

@@ -3,6 +3,7 @@
 // writes the README's table of them.
 #include "app/StageNumbers.h"
 #include "desktop/Replay.h"
+#include "tools/solver/Difficulty.h"
 #include "tools/solver/RunsFolder.h"
 #include "tools/solver/Search.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -40,6 +42,9 @@ struct Args {
     std::string map;
     std::string out;
     int jobs = 4;
+    int copies = 20;  // difficulty: jittered copies per level
+    int shift = 1;     // difficulty: frames each press or release moves at most
+    int oneShift = 3;  // difficulty: frames the one moved press or release moves at most
     bool stars = false;  // the three-star runs instead of the winning ones
     solver::SearchLimits limits;
 };
@@ -54,6 +59,10 @@ const char* const kUsage =
     "  check              play every committed run and say whether it still matches\n"
     "  table              write the per-world table of the runs into the README\n"
     "  solve-map FILE     search a winning run for a map file, written to --out\n"
+    "  difficulty [LEVEL...]  per level: how many jittered copies of its winning run still\n"
+    "                     win (--copies with every press and release moved, as many with one\n"
+    "                     moved), and the moves the solver needs to win it; --out FILE keeps\n"
+    "                     the figures for difficultyplot\n"
     "Options:\n"
     "  --stars            solve, rerecord, check, solve-map: three-star runs (every coin the level\n"
     "                     counts, then the goal in time), RUNS/levelN.stars.replay\n"
@@ -65,7 +74,12 @@ const char* const kUsage =
     "                     per level when there are fewer levels than jobs\n"
     "  --seconds S        give up on a level after S seconds (default 900)\n"
     "  --tries N          give up on a level after N moves tried (default 40000)\n"
-    "  --out FILE         solve-map: the replay to write\n";
+    "  --leg-tries N      --stars: moves one coin-to-coin leg may try (default 1500)\n"
+    "  --copies N         difficulty: jittered copies per level (default 20)\n"
+    "  --shift F          difficulty: each press and release moves up to F frames (default 1)\n"
+    "  --one-shift F      difficulty: in the copies that move one press or release, it moves\n"
+    "                     1 to F frames (default 3)\n"
+    "  --out FILE         solve-map: the replay to write; difficulty: the figures\n";
 
 bool parseNumber(const std::string& text, int low, int high, int& out) {
     char* end = nullptr;
@@ -106,6 +120,10 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
             continue;
         }
         if (arg == "--tries" && value(v) && parseNumber(v, 1, 10000000, a.limits.maxTries)) continue;
+        if (arg == "--leg-tries" && value(v) && parseNumber(v, 1, 10000000, a.limits.legTries)) continue;
+        if (arg == "--copies" && value(v) && parseNumber(v, 1, 1000, a.copies)) continue;
+        if (arg == "--shift" && value(v) && parseNumber(v, 0, 60, a.shift)) continue;
+        if (arg == "--one-shift" && value(v) && parseNumber(v, 1, 60, a.oneShift)) continue;
         if (a.mode == "solve-map" && a.map.empty() && arg.rfind("--", 0) != 0) {
             a.map = std::filesystem::absolute(arg).lexically_normal().string();
             continue;
@@ -133,9 +151,10 @@ desktop::LevelRunSetup setupFor(const Args& a, const std::string& name) {
 }
 
 // Runs `work` for each level in its own process, at most `jobs` at once;
-// prints each level's line as it finishes. Returns level -> exit code.
+// prints each level's line as it finishes (and keeps it in `lines`). Returns level -> exit code.
 std::map<int, int> forEachLevel(const std::vector<int>& levels, int jobs,
-                                const std::function<int(int level, std::string& line)>& work) {
+                                const std::function<int(int level, std::string& line)>& work,
+                                std::vector<std::string>* lines = nullptr) {
     std::map<pid_t, std::pair<int, int>> running;  // pid -> level, read end
     std::map<int, int> codes;
     size_t next = 0;
@@ -149,6 +168,7 @@ std::map<int, int> forEachLevel(const std::vector<int>& levels, int jobs,
         ssize_t got;
         while ((got = read(it->second.second, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
         close(it->second.second);
+        if (lines) lines->push_back(text);
         std::printf("%s\n", text.empty() ? ("level " + std::to_string(it->second.first) + ": crashed").c_str()
                                          : text.c_str());
         std::fflush(stdout);
@@ -210,7 +230,7 @@ int solveAndWrite(const Args& a, int level, int parallel, std::string& line) {
                 std::to_string(result.totalCoins);
         return 1;
     }
-    result.replay.comments.push_back(solver::kMadeBySolver);
+    result.replay.comments.push_back(solver::madeBySolver(a.stars));
     const std::string file = solver::runFile(a.runs, level, a.stars);
     if (!desktop::saveReplay(file, result.replay)) {
         line += "solved, but " + file + " cannot be written";
@@ -293,11 +313,79 @@ int runSolveMap(const Args& a) {
                     result.error.c_str(), result.mostCoins, result.totalCoins);
         return 1;
     }
-    result.replay.comments.push_back(solver::kMadeBySolver);
+    result.replay.comments.push_back(solver::madeBySolver(a.stars));
     if (!desktop::saveReplay(a.out, result.replay)) return 2;
     std::printf("solved in %.1f s, %d moves: %s\n", result.seconds, result.tries,
                 desktop::formatRunResult(result.replay.expected).c_str());
     return 0;
+}
+
+// Plays the jittered copies of the level's winning run, then searches the
+// level once more, on one process at a time so the count of moves is the same
+// on every run. The line starts with the figures in formatDifficulty's form.
+int measureOne(const Args& a, int level, std::string& line) {
+    desktop::Replay run;
+    std::string error;
+    if (!desktop::loadReplay(solver::runFile(a.runs, level), run, error)) {
+        line = "level " + std::to_string(level) + ": " + error;
+        return 1;
+    }
+    solver::LevelDifficulty d;
+    d.level = level;
+    for (bool onlyOne : {false, true}) {
+        for (int copy = 0; copy < a.copies; ++copy) {
+            const int shift = onlyOne ? a.oneShift : a.shift;
+            desktop::Replay jittered = solver::jitteredCopy(run, solver::jitterSeed(level, copy), shift, onlyOne);
+            desktop::RunResult played;
+            const bool won =
+                solver::playInFreshProcess(jittered, setupFor(a, "copy" + std::to_string(level)), played, error) &&
+                played.outcome == "completed";
+            ++(onlyOne ? d.oneCopies : d.copies);
+            if (won) ++(onlyOne ? d.oneWins : d.wins);
+        }
+    }
+    solver::SearchLimits limits = a.limits;
+    limits.everyCoin = false;
+    limits.parallelTries = 1;
+    solver::SearchResult found = solver::solveLevel(level, "", setupFor(a, "effort" + std::to_string(level)), limits);
+    d.effortMoves = found.tries;
+    d.effortSolved = found.solved;
+    line = solver::formatDifficulty({d});
+    line = line.substr(line.find('\n') + 1);
+    line.pop_back();
+    return 0;
+}
+
+int runDifficulty(const Args& a) {
+    std::vector<std::string> lines;
+    auto codes = forEachLevel(a.levels, a.jobs, [&a](int level, std::string& line) { return measureOne(a, level, line); },
+                              &lines);
+    std::vector<solver::LevelDifficulty> levels;
+    std::string error;
+    for (const std::string& line : lines) {
+        std::vector<solver::LevelDifficulty> one;
+        if (solver::parseDifficulty(line, one, error) && one.size() == 1) levels.push_back(one[0]);
+    }
+    std::sort(levels.begin(), levels.end(),
+              [](const solver::LevelDifficulty& x, const solver::LevelDifficulty& y) { return x.level < y.level; });
+    std::printf("level  copies that win: every input moved, one input moved  solver moves\n");
+    for (const solver::LevelDifficulty& d : levels)
+        std::printf("%5d  %3d of %-3d %4.0f %%   %3d of %-3d %4.0f %%   %6d%s\n", d.level, d.wins, d.copies,
+                    100 * d.winShare(), d.oneWins, d.oneCopies, 100 * d.oneWinShare(), d.effortMoves,
+                    d.effortSolved ? "" : " (gave up)");
+    std::printf("harder than their neighbours:");
+    for (int level : solver::harderThanNeighbours(levels)) std::printf(" %d", level);
+    std::printf("\n");
+    int status = levels.size() == codes.size() ? 0 : 1;
+    if (!a.out.empty()) {
+        std::ofstream out(a.out);
+        out << solver::formatDifficulty(levels);
+        if (!out) {
+            std::fprintf(stderr, "levelsolver: cannot write %s\n", a.out.c_str());
+            status = 2;
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -320,6 +408,8 @@ int main(int argc, char** argv) {
         status = runTable(a);
     else if (a.mode == "solve-map")
         status = runSolveMap(a);
+    else if (a.mode == "difficulty")
+        status = runDifficulty(a);
     else
         std::fprintf(stderr, "levelsolver: unknown mode '%s'\n%s", a.mode.c_str(), kUsage);
     std::error_code ignored;
