@@ -58,6 +58,7 @@ constexpr int kCoinWords = kMaxCoinItems / 64;
 // Checkpoints kept alive to go back to, and how often a search may go back.
 constexpr int kCheckpointsKept = 8;
 constexpr int kMaxBacktracks = 40;
+constexpr int kFailuresBeforeGoingBack = 4;
 // One search state per cell of this size (points) and per speed step; near
 // moving things (enemies, hazards, platforms) also per stretch of play time,
 // since there the same place at another time is another state, but only for
@@ -615,7 +616,11 @@ private:
                                                   _coins[static_cast<size_t>(_target)].x))
                 _target = c;
         }
-        if (_target < 0 && (start.summary.coinsLeft > 0 || here.failed.count(-1))) {
+        // A checkpoint from which several coins failed is likely a dead end
+        // (a lift gone, a ledge left behind): trying all its coins costs
+        // more than going back.
+        const bool deadEnd = static_cast<int>(here.failed.size()) >= kFailuresBeforeGoingBack && _checkpoints.size() > 1;
+        if (deadEnd || (_target < 0 && (start.summary.coinsLeft > 0 || here.failed.count(-1)))) {
             backtrack();
             return;
         }
@@ -943,6 +948,13 @@ private:
         while (!_done) {
             if (_tries >= _limits.maxTries || seconds() > _limits.maxSeconds) {
                 _result.error = "gave up after " + std::to_string(_tries) + " moves";
+                if (_limits.everyCoin) {
+                    const Summary& at = _nodes[static_cast<size_t>(_checkpoints.back().id)].summary;
+                    _result.error += "; newest checkpoint at x " + std::to_string(static_cast<int>(at.x)) +
+                                     ", frame " + std::to_string(at.playFrame) + ", " +
+                                     std::to_string(at.coinsLeft) + " items left, " + std::to_string(_backtracks) +
+                                     " times gone back";
+                }
                 return;
             }
             if (_limits.everyCoin && !_advancing && _legTries >= _limits.legTries) {

@@ -20,9 +20,9 @@
 // the leftmost of those left that failed least often, moves to the left and
 // throws from jumps included; it ends when any coin is taken, and that state
 // is the next checkpoint. A leg first keeps every life, then may lose some;
-// one that finds no coin gives its coin up for now; when every coin left
-// failed from a checkpoint the search goes back to the one before, which then
-// keeps off the coins that led to the dead end. With no
+// one that finds no coin gives its coin up for now; when every coin left (or
+// four of them) failed from a checkpoint the search goes back to the one
+// before, which then keeps off the coins that led to the dead end. With no
 // coin left the last leg heads for the goal.
 
 #include "desktop/LevelRun.h"
