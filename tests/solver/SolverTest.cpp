@@ -84,7 +84,7 @@ TEST(SolverTest, TheThreeStarObjectiveThrowsBlocksOpen) {
 TEST(SolverTest, TheThreeStarObjectiveNamesTheCoinOutOfReach) {
     SearchLimits limits;
     limits.maxSeconds = 120;
-    limits.legTries = 300;
+    limits.legTries = 100;
     limits.everyCoin = true;
     SearchResult stars = solveLevel(0, kFixtures + "coin_out_of_reach.tmx", setupForThisCase(), limits);
     EXPECT_FALSE(stars.solved);

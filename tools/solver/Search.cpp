@@ -59,6 +59,9 @@ constexpr int kCoinWords = kMaxCoinItems / 64;
 constexpr int kCheckpointsKept = 8;
 constexpr int kMaxBacktracks = 40;
 constexpr int kFailuresBeforeGoingBack = 4;
+// A leg's last try weighs the height to its coin this many times: a roof over
+// a room full of coins is near them, the door at their height is the way.
+constexpr float kLevelApproachWeight = 3.f;
 // One search state per cell of this size (points) and per speed step; near
 // moving things (enemies, hazards, platforms) also per stretch of play time,
 // since there the same place at another time is another state, but only for
@@ -596,7 +599,8 @@ private:
         if (!_limits.everyCoin) return r.x + kScorePerCoin * r.coins - lost;
         if (_target < 0) return r.x - lost;
         const CoinItem& coin = _coins[static_cast<size_t>(_target)];
-        return -std::hypot(r.x - coin.x, r.y - coin.y) - lost;
+        const float height = _levelApproach ? kLevelApproachWeight * (r.y - coin.y) : r.y - coin.y;
+        return -std::hypot(r.x - coin.x, height) - lost;
     }
 
     // --- Legs of a three-star run ---
@@ -625,6 +629,7 @@ private:
             return;
         }
         _strictLives = true;
+        _levelApproach = false;
         startLeg();
     }
 
@@ -708,6 +713,11 @@ private:
         quitUnpinned();
         if (_strictLives) {
             _strictLives = false;
+            startLeg();
+            return;
+        }
+        if (!_levelApproach && _target >= 0) {
+            _levelApproach = true;
             startLeg();
             return;
         }
@@ -1023,6 +1033,7 @@ private:
     int _backtracks = 0;
     int _deepest = -1;  // the checkpoint given up with the fewest coins left
     bool _strictLives = true;    // the leg's first try keeps every life
+    bool _levelApproach = false;  // its last try heads for the coin's height first
     bool _advancing = false;     // waiting for the state that took a coin to be kept
     int _advancingId = -1;
     int _outstanding = 0;

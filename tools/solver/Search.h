@@ -19,7 +19,8 @@
 // checkpoint (the state where the last leg took a coin) towards one coin,
 // the leftmost of those left that failed least often, moves to the left and
 // throws from jumps included; it ends when any coin is taken, and that state
-// is the next checkpoint. A leg first keeps every life, then may lose some;
+// is the next checkpoint. A leg first keeps every life, then may lose some,
+// then also heads for its coin's height first (a door rather than a roof);
 // one that finds no coin gives its coin up for now; when every coin left (or
 // four of them) failed from a checkpoint the search goes back to the one
 // before, which then keeps off the coins that led to the dead end. With no
