@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,6 +105,24 @@ void ControlButtonLayout::initDefault() {
     positions[3].set(safe.getMaxX() - kThrowFromRightPx * px, kThrowRowPx * px);
     scales.fill(kDefaultScale);
     opacities.fill(kFullOpacity);
+}
+
+bool ControlButtonLayout::isDefaultOfAnotherWidth() const {
+    // The stored form keeps five decimals.
+    constexpr float kSame = 0.01f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kSame; };
+    ControlButtonLayout here;
+    here.initDefault();
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (!same(scales[i], here.scales[i]) || !same(opacities[i], here.opacities[i]) ||
+            !same(positions[i].y, here.positions[i].y))
+            return false;
+    }
+    const bool leftPair = same(positions[0].x, here.positions[0].x) && same(positions[1].x, here.positions[1].x);
+    // The right pair keeps its offsets from the right side, wherever that was.
+    const float shift = positions[2].x - here.positions[2].x;
+    const bool rightPair = same(positions[3].x - here.positions[3].x, shift);
+    return leftPair && rightPair && !same(shift, 0.f);
 }
 
 bool ControlButtonLayout::saveSettingForButton(qe::Node* node, int index) {

@@ -32,6 +32,12 @@ public:
     // Left and right at the bottom left of the safe area, jump and throw at
     // its right, throw higher than the others.
     void initDefault();
+    // True when this is the default arrangement laid out for a window of
+    // another width (the left pair and the right pair each at its default
+    // place against its own side, scales and opacities untouched), so that
+    // it can be laid out again for this one. The stored default is the
+    // window's at the first start.
+    bool isDefaultOfAnotherWidth() const;
     // Takes the node's scale, opacity and position for the button; false for
     // an index outside 0 to 3 or a null node.
     [[nodiscard]] bool saveSettingForButton(qe::Node* node, int index);

@@ -778,7 +778,11 @@ std::string UserData::getUserIdKey() const {
 ControlButtonLayout* UserData::getControlButtonLayout() {
     ControlButtonLayout* layout = ControlButtonLayout::create();
     const Value* stored = find(_data, KEY_D10);
-    if (isKind(stored, Type::MAP) && layout->parseFromValueMap(stored->asValueMap())) return layout;
+    if (isKind(stored, Type::MAP) && layout->parseFromValueMap(stored->asValueMap())) {
+        // The first start's default on a window of another width: this window's default instead.
+        if (layout->isDefaultOfAnotherWidth()) layout->initDefault();
+        return layout;
+    }
     setupDefaultButtonControlLayout();
     layout->initDefault();
     return layout;

@@ -181,6 +181,7 @@ bool GameLayer::init() {
         for (TiledLayer* mask : tiledMap->getMaskLayers()) mask->setVisible(true);
     }
     initBullets();
+    qe::Director::onResized(this, [this] { layOutForWindow(); });
     checkBannerShow(0.f);
     schedule([this](float dt) { checkBannerShow(dt); }, kBannerCheckSeconds, kBannerCheckKey);
     return true;
@@ -549,6 +550,19 @@ void GameLayer::gameUpdate(float dt) {
     }
     if (player->lives == 0) return;
     updateComponents(dt);
+    cullToViewArea();
+    updatePlatforms(dt);
+    updateBullets(dt);
+    updateSprings(dt);
+    updateEnemies(dt);
+    updateStaticEnemies(dt);
+    updateMovingItemSprites(dt);
+    updatePlayer(dt);
+    if (hud) hud->update(dt);
+    countDownLevelTime(dt);
+}
+
+void GameLayer::cullToViewArea() {
     const qe::Rect view = getViewArea();
     retrieveObjectsInViewArea(view, enemies, enemiesInView, false);
     retrieveObjectsInViewArea(view, staticEnemies, staticEnemiesInView, false);
@@ -559,15 +573,26 @@ void GameLayer::gameUpdate(float dt) {
     platformArea.origin.x = view.origin.x - view.size.width;
     platformArea.origin.y = view.origin.y - platformArea.size.height / 2.f;
     retrieveObjectsInViewArea(platformArea, platforms, platformsInView, false);
-    updatePlatforms(dt);
-    updateBullets(dt);
-    updateSprings(dt);
-    updateEnemies(dt);
-    updateStaticEnemies(dt);
-    updateMovingItemSprites(dt);
-    updatePlayer(dt);
-    if (hud) hud->update(dt);
-    countDownLevelTime(dt);
+}
+
+void GameLayer::layOutForWindow() {
+    const qe::Vec2 before = getPosition();
+    viewSize = qe::Director::getInstance()->getWinSize();
+    // The anchors and limits first: the strips then hear the layer's final place.
+    if (camera) camera->setViewSize(viewSize);
+    for (ParalaxBackgroundNode* strip : {backgroundStrip1, backgroundStrip2})
+        if (strip) strip->setViewSize(viewSize);
+    // The camera may have moved the layer; a pop-up in it keeps its place on the screen.
+    const qe::Vec2 moved = getPosition() - before;
+    if (moved != qe::Vec2::ZERO)
+        for (qe::Node* child : getChildren())
+            if (child->getLocalZOrder() == Z_POPUP) child->setPosition(child->getPosition() - moved);
+    // A paused level shows at once what the wider view uncovers; the hero's
+    // step list is rebuilt by the next step anyway.
+    if (playStarted && player) {
+        cullToViewArea();
+        enemiesInView.clear();
+    }
 }
 
 void GameLayer::countDownLevelTime(float dt) {

@@ -135,6 +135,11 @@ public:
     const qe::Vector<MovingItemSprite*>& getMovingItems() const { return movingItems; }
     // The part of the level on screen: (-layer x, -layer y) and the view size.
     qe::Rect getViewArea() const;
+    // The window changed size (the resize event calls it): the view size,
+    // the camera's anchors and limits, the strips and, once play has
+    // started, the culling follow the new window; pop-ups in the layer stay
+    // where they are on the screen.
+    void layOutForWindow();
 
     bool paused = false;          // set by the pause event; the frame does nothing while set
     bool timeUp = false;          // the level time reached 0; cleared by a revive
@@ -185,6 +190,9 @@ protected:
     // hero's x, right before left. The bool is not read.
     template <typename T>
     void retrieveObjectsInViewArea(const qe::Rect& area, qe::Vector<T*>& all, qe::Vector<T*>& inView, bool unused);
+    // The culling of a step: enemies, hazards and items to the view area,
+    // platforms to the wider band around it.
+    void cullToViewArea();
 
     // --- Outcomes ----------------------------------------------------------------
     void runDeathSequence();

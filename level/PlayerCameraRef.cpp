@@ -10,10 +10,22 @@ PlayerCameraRef::PlayerCameraRef(Player* hero, qe::Node* movedLayer, const qe::R
     : bounds(mapBounds), viewSize(qe::Director::getInstance()->getWinSize()), player(hero), layer(movedLayer) {
     float scale = qe::Director::getInstance()->getContentScaleFactor();
     deadZoneY = kDeadZonePx / scale * kDeadZoneFactor;
+    placeAnchors();
+    facingLeft = hero && hero->isFlippedX();
+}
+
+void PlayerCameraRef::placeAnchors() {
     targetY = kTargetYShare * viewSize.height;
     anchorRightX = kAnchorRightShare * viewSize.width;
     anchorLeftX = kAnchorLeftShare * viewSize.width;
-    facingLeft = hero && hero->isFlippedX();
+}
+
+void PlayerCameraRef::setViewSize(const qe::Size& size) {
+    viewSize = size;
+    placeAnchors();
+    if (!layer) return;
+    layer->setPositionX(clampX(layer->getPositionX()));
+    layer->setPositionY(clampY(layer->getPositionY()));
 }
 
 void PlayerCameraRef::update(float) {

@@ -30,6 +30,11 @@ public:
     // Moves the layer for this frame; `dt` is not used.
     void update(float dt);
 
+    // The window changed size: the anchors and the target height follow it,
+    // and the layer is put back inside the map's limits for the new view.
+    void setViewSize(const qe::Size& size);
+    const qe::Size& getViewSize() const { return viewSize; }
+
     // Ends a horizontal drift, so that the next update puts the view on the anchor at once.
     void setCatchingUp(bool catching) { catchingUp = catching; }
     bool isCatchingUp() const { return catchingUp; }
@@ -42,6 +47,7 @@ public:
     bool isMovingUp() const { return movingUp; }
 
 protected:
+    void placeAnchors();
     // Whether the view follows the hero exactly this frame (no drift after a turn).
     bool updateFacing();
     float horizontalPosition(bool steady);

@@ -11,6 +11,7 @@
 #include "toolkit/ModalPopUp.h"
 #include "ui/NumberLabel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -31,6 +32,8 @@ constexpr float kLevelLabelGapPx = 2.f;
 constexpr float kTimeLabelGapPx = 10.f;
 constexpr float kTimeLabelRisePx = 2.f;
 constexpr float kCountLabelGapPx = 5.f;
+// Kept between the level and time line and the window's sides.
+constexpr float kSideMarginPx = 10.f;
 
 const char* const kBigFont = "images/font_number_11.fnt";
 const char* const kBigFontPage = "images/font_number_11.png";
@@ -59,6 +62,13 @@ bool BeginLevelBanner::init() {
     if (!createElements()) return false;
     layout();
     ModalPopUp::swallowTouches(this);
+    qe::Director::onResized(this, [this] {
+        const qe::Size win = qe::Director::getInstance()->getWinSize();
+        setContentSize(win);
+        topShade->setContentSize(win);
+        bottomShade->setContentSize(win);
+        layout();
+    });
     for (qe::Node* child : std::initializer_list<qe::Node*>{topShade, bottomShade, timeTitle, levelTitle, levelMark,
                                                            heartIcon, bulletIcon, levelLabel, timeLabel, livesLabel,
                                                            bulletsLabel})
@@ -121,6 +131,22 @@ void BeginLevelBanner::layout() {
     livesLabel->setPosition(heartBox.getMinX() - px(kCountLabelGapPx), heartBox.getMidY());
     const qe::Rect bulletBox = bulletIcon->getBoundingBox();
     bulletsLabel->setPosition(bulletBox.getMinX() - px(kCountLabelGapPx), bulletBox.getMidY());
+    keepTitleLineInView();
+}
+
+void BeginLevelBanner::keepTitleLineInView() {
+    const qe::Rect safe = qe::Director::getInstance()->getSafeAreaRect();
+    const float lo = safe.getMinX() + px(kSideMarginPx);
+    const float hi = safe.getMaxX() - px(kSideMarginPx);
+    const float left = levelTitle->getBoundingBox().getMinX();
+    const float right = std::max(timeLabel->getBoundingBox().getMaxX(), levelLabel->getBoundingBox().getMaxX());
+    float shift = 0.f;
+    if (right - left > hi - lo) shift = (lo + hi) * 0.5f - (left + right) * 0.5f;
+    else if (left < lo) shift = lo - left;
+    else if (right > hi) shift = hi - right;
+    if (shift == 0.f) return;
+    for (qe::Node* node : std::initializer_list<qe::Node*>{levelTitle, levelMark, levelLabel, timeTitle, timeLabel})
+        node->setPositionX(node->getPositionX() + shift);
 }
 
 void BeginLevelBanner::onEnter() {

@@ -26,10 +26,24 @@ public:
     static constexpr float kShowSeconds = 2.f;
     static constexpr float kFadeSeconds = 0.5f;
 
+    // Inspection.
+    qe::Sprite* getLevelTitle() const { return levelTitle; }
+    qe::Sprite* getLevelMark() const { return levelMark; }
+    qe::Sprite* getTimeTitle() const { return timeTitle; }
+    qe::Sprite* getHeartIcon() const { return heartIcon; }
+    qe::Sprite* getBulletIcon() const { return bulletIcon; }
+    qe::Label* getLevelLabel() const { return levelLabel; }
+    qe::Label* getTimeLabel() const { return timeLabel; }
+    qe::Label* getLivesLabel() const { return livesLabel; }
+    qe::Label* getBulletsLabel() const { return bulletsLabel; }
+
 protected:
     BeginLevelBanner() = default;
     bool createElements();
     void layout();
+    // The level and time line moved sideways, as a whole, when its left end
+    // would leave a narrow window (centred when it is wider than the window).
+    void keepTitleLineInView();
 
     qe::LayerColor* topShade = nullptr;
     qe::LayerColor* bottomShade = nullptr;

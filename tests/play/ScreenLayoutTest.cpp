@@ -16,6 +16,9 @@
 #include "engine/ui/MenuItem.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "data/ControlButtonLayout.h"
+#include "data/UserData.h"
+#include "ui/BeginLevelBanner.h"
 #include "ui/BoostItemUINode.h"
 #include "ui/GameOverNode.h"
 #include "ui/HUDNode.h"
@@ -359,6 +362,55 @@ TEST_P(ScreenLayoutTest, TheResultPopUpsLeaveTheClockAndPauseButtonClear) {
     std::vector<Drawing> overParts = hudParts;
     overParts.push_back(banner);
     expectApart(overParts);
+}
+
+// Every part of the line, one- to three-digit level numbers and a long time limit.
+TEST_P(ScreenLayoutTest, TheLevelStartBannerStaysInViewWithItsPartsApart) {
+    for (int stage : {1, 20, 100}) {
+        SCOPED_TRACE(stage);
+        LevelData* level = LevelData::getInstance();
+        level->reset((stage - 1) / 20 + 1, (stage - 1) % 20 + 1);
+        level->levelTime = 600;
+        BeginLevelBanner* banner = BeginLevelBanner::create();
+        ASSERT_NE(banner, nullptr);
+        banner->setPosition(screenCentre());
+        scene->addChild(banner, 99999);
+        const std::vector<Drawing> parts = {
+            picture("LEVEL", banner->getLevelTitle()), picture("level mark", banner->getLevelMark()),
+            text("level number", banner->getLevelLabel()), picture("TIME", banner->getTimeTitle()),
+            text("time limit", banner->getTimeLabel()),   picture("heart", banner->getHeartIcon()),
+            text("lives", banner->getLivesLabel()),       picture("projectile", banner->getBulletIcon()),
+            text("projectiles", banner->getBulletsLabel())};
+        expectInView(parts);
+        expectApart(parts);
+        banner->removeFromParent();
+    }
+}
+
+// The stored layout of a first start on a 3:2 window is the default of that
+// window; on this one the buttons take this window's default places.
+TEST_P(ScreenLayoutTest, TheControlButtonsOfAStoredDefaultFitThisWindow) {
+    qe::Director* director = qe::Director::getInstance();
+    const qe::Size here = director->getWinSizeInPixels();
+    director->resizeFrame(960.f, 640.f);
+    ControlButtonLayout* firstStart = ControlButtonLayout::create();
+    firstStart->initDefault();
+    UserData::getInstance()->setControlButtonLayout(firstStart);
+    director->resizeFrame(here.width, here.height);
+    HUDNode* hud = addHud(30);
+    ASSERT_NE(hud, nullptr);
+    ControlButtonLayout* expected = ControlButtonLayout::create();
+    expected->initDefault();
+    const HUDNode::Button kinds[] = {HUDNode::BUTTON_LEFT, HUDNode::BUTTON_RIGHT, HUDNode::BUTTON_JUMP, HUDNode::BUTTON_FIRE};
+    std::vector<Drawing> controls;
+    for (int i = 0; i < ControlButtonLayout::kButtonCount; ++i) {
+        const qe::Sprite* button = hud->getButton(kinds[i]);
+        EXPECT_NEAR(button->getPositionX(), expected->positions[static_cast<size_t>(i)].x, kSlack) << i;
+        EXPECT_NEAR(button->getPositionY(), expected->positions[static_cast<size_t>(i)].y, kSlack) << i;
+        controls.push_back(picture("button " + std::to_string(i), button));
+    }
+    expectInView(controls);
+    expectApart(controls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), qbtest::ByName());
