@@ -8,6 +8,8 @@ using Command = qe::MenuFocus::Command;
 
 // Controller buttons are told apart from keycodes, which are non-negative.
 constexpr int kButtonSource = -1000;
+// Sticks below the buttons: two axes per controller id.
+constexpr int kStickSource = -100000;
 // Past half its travel the stick leans to a side; back under a quarter it is upright again.
 constexpr int kLeanOn = 32767 / 2;
 constexpr int kLeanOff = 32767 / 4;
@@ -65,15 +67,12 @@ bool MenuKeys::handle(const SDL_Event& e) {
     }
 }
 
-bool MenuKeys::press(int source, Command command, bool repeat) {
-    if (_held.count(source)) {
-        // A held arrow steps again; a held press or back does not.
-        if (repeat && command != Command::PRESS_DOWN && command != Command::BACK)
-            qe::MenuFocus::getInstance()->command(command);
-        return true;
-    }
+bool MenuKeys::press(int source, Command command, bool) {
+    // The system's own key repeats are not used: the menus repeat a held
+    // direction themselves, at one rate for keys, d-pads and sticks.
+    if (_held.count(source)) return true;
     if (!_enabled || !qe::MenuFocus::getInstance()->hasTargets()) return false;
-    qe::MenuFocus::getInstance()->command(command);
+    qe::MenuFocus::getInstance()->holdDirection(command, source);
     _held[source] = command;
     return true;
 }
@@ -83,9 +82,16 @@ bool MenuKeys::release(int source) {
     if (it == _held.end()) return false;
     const bool pressed = it->second == Command::PRESS_DOWN;
     _held.erase(it);
+    qe::MenuFocus::getInstance()->releaseDirection(source);
     if (pressed) qe::MenuFocus::getInstance()->command(Command::PRESS_UP);
     // The game controls forget it too (they may have seen its press before the menu came).
     return false;
+}
+
+void MenuKeys::setEnabled(bool enabled) {
+    if (_enabled && !enabled)
+        for (const auto& held : _held) qe::MenuFocus::getInstance()->releaseDirection(held.first);
+    _enabled = enabled;
 }
 
 void MenuKeys::stick(const SDL_ControllerAxisEvent& axis) {
@@ -95,14 +101,16 @@ void MenuKeys::stick(const SDL_ControllerAxisEvent& axis) {
     if (axis.value > kLeanOn) lean = 1;
     else if (axis.value < -kLeanOn) lean = -1;
     else if (axis.value > -kLeanOff && axis.value < kLeanOff) lean = 0;
-    if (lean == was || lean == 0 || !_enabled) return;
+    if (lean == was) return;
     qe::MenuFocus* focus = qe::MenuFocus::getInstance();
-    if (!focus->hasTargets()) return;
+    const int source = kStickSource - static_cast<int>(axis.which) * 2 - (axis.axis == SDL_CONTROLLER_AXIS_LEFTY ? 1 : 0);
+    focus->releaseDirection(source);
+    if (lean == 0 || !_enabled || !focus->hasTargets()) return;
     // The stick's y grows downwards.
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-        focus->command(lean > 0 ? Command::RIGHT : Command::LEFT);
+        focus->holdDirection(lean > 0 ? Command::RIGHT : Command::LEFT, source);
     else
-        focus->command(lean > 0 ? Command::DOWN : Command::UP);
+        focus->holdDirection(lean > 0 ? Command::DOWN : Command::UP, source);
 }
 
 } // namespace desktop

@@ -1,8 +1,9 @@
 #pragma once
 // Keys and controller buttons for the menus (qe::MenuFocus). While some menu
 // item takes focus, arrows or W/A/S/D, and a controller's d-pad or left
-// stick, move the focus; Enter, Space or A press the focused item (down
-// selects, up activates); Esc, Backspace, P, or B and Start back out.
+// stick, move the focus (held, they repeat as qe::MenuFocus times it);
+// Enter, Space or A press the focused item (down selects, up activates);
+// Esc, Backspace, P, or B and Start back out.
 // Otherwise, and for every release the menus did not take, the events are
 // the game controls' (KeyboardControls), which drive the level's buttons.
 
@@ -24,7 +25,7 @@ public:
     bool handle(const SDL_Event& event);
     // Off, every event goes to the game controls (while a recording holds
     // the level, whose replay cannot make menu presses).
-    void setEnabled(bool enabled) { _enabled = enabled; }
+    void setEnabled(bool enabled);
 
 private:
     bool press(int source, qe::MenuFocus::Command command, bool repeat);

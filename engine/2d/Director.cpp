@@ -109,7 +109,10 @@ void Director::mainLoop() {
 void Director::mainLoop(float dt) {
     _deltaTime = dt;
     if (_nextScene) setNextScene();
-    if (!_paused) _scheduler->update(dt);
+    if (!_paused) {
+        _scheduler->update(dt);
+        MenuFocus::getInstance()->update(dt);
+    }
     // A scene may have been replaced during the update; it shows next frame.
     if (_drawing) drawScene();
     ++_totalFrames;

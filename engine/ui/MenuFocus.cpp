@@ -427,7 +427,30 @@ void MenuFocus::drawMarker(Renderer* renderer) {
     _marker->visit(renderer, AffineTransform::IDENTITY, true);
 }
 
+bool MenuFocus::holdDirection(Command direction, int source) {
+    const bool isDirection = direction == Command::UP || direction == Command::DOWN || direction == Command::LEFT ||
+                             direction == Command::RIGHT;
+    if (isDirection) _held = Held{true, direction, source, 0.f, false};
+    return command(direction);
+}
+
+void MenuFocus::releaseDirection(int source) {
+    if (_held.active && _held.source == source) _held = Held{};
+}
+
+void MenuFocus::update(float dt) {
+    if (!_held.active) return;
+    _held.clock += dt;
+    const float due = _held.repeating ? kRepeatInterval : kRepeatDelay;
+    if (_held.clock < due) return;
+    // A long frame makes one step, not a burst.
+    _held.clock = std::min(_held.clock - due, kRepeatInterval);
+    _held.repeating = true;
+    command(_held.direction);
+}
+
 void MenuFocus::reset() {
+    _held = Held{};
     releasePress(false);
     _focused.reset();
     _history.clear();

@@ -27,6 +27,11 @@
 //
 // The marker, a pulsing frame around the focused item, is drawn over the
 // scene while the keys are in use: from the first command until pointerUsed().
+//
+// A direction held down (an arrow key, a d-pad button, a leaning stick)
+// repeats as a desktop's keys do: one move at once, another after
+// kRepeatDelay, then one every kRepeatInterval until it is let go. Only the
+// latest held direction repeats.
 
 #include "engine/base/Ref.h"
 #include "engine/math/Rect.h"
@@ -51,6 +56,9 @@ public:
     static constexpr float kMarkerPad = 3.f;     // design points between an item's box and the marker
     static constexpr float kMarkerLine = 2.5f;   // design points, each of the marker's two rings
 
+    static constexpr float kRepeatDelay = 0.4f;     // seconds held before the first repeat
+    static constexpr float kRepeatInterval = 0.1f;  // seconds between repeats
+
     static MenuFocus* getInstance();
 
     // Makes `node` a focus scope for as long as it lives: while it is on stage
@@ -63,6 +71,17 @@ public:
     bool hasTargets();
     // Runs a command; true when it did something (moved, pressed, backed out).
     bool command(Command command);
+    // UP, DOWN, LEFT or RIGHT pressed and held by `source` (the host's id of
+    // the key, button or stick): runs it now and repeats it while held. Any
+    // other command is run once and not held. True when the first run did something.
+    bool holdDirection(Command direction, int source);
+    // The source let go: its direction stops repeating.
+    void releaseDirection(int source);
+    bool isDirectionHeld() const { return _held.active; }
+    // Counts a held direction's time and repeats it when due, at most once a
+    // frame (the director calls it every frame that ticks).
+    void update(float dt);
+
     // The focused item (after hasTargets() or command(), valid until the
     // scene changes), or null.
     MenuItem* getFocusedItem() const { return _focused.get(); }
@@ -109,6 +128,13 @@ private:
     bool _markerShown = false;
     std::vector<RefPtr<Ref>> _scopes;  // the scope listeners (owned by the dispatcher too)
     RefPtr<Node> _marker;
+    struct Held {
+        bool active = false;
+        Command direction = Command::UP;
+        int source = 0;
+        float clock = 0.f;       // seconds since the last run of it
+        bool repeating = false;  // past the first delay
+    } _held;
 };
 
 } // namespace qe

@@ -169,6 +169,14 @@ struct VirtualController : Pad {
     }
     void set(int button, Uint8 state) {
         SDL_JoystickSetVirtualButton(joystick, button, state);
+        pump();
+    }
+    void lean(int axis, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick, axis, value);
+        pump();
+    }
+    // SDL's events of the change, handed on, and a frame.
+    void pump() {
         SDL_GameControllerUpdate();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -182,26 +190,43 @@ struct VirtualController : Pad {
     int buttonEvents = 0;
 };
 
-TEST_F(MenuLoopTest, AVirtualControllerAloneDoesTheSame) {
-    // The session opened the controllers plugged in at its start; this one comes later, as a hot plug.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    const int index =
-        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    ASSERT_TRUE(SDL_IsGameController(index)) << "a virtual controller gets SDL's mapping";
-    VirtualController pad(session);
-    pad.joystick = SDL_JoystickOpen(index);
-    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
-    SDL_GameControllerUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) session.deliver(e);  // the device-added event opens it
+// A virtual controller plugged in after the session started, as a hot plug
+// (the session opened the controllers present at its start).
+struct PluggedController {
+    explicit PluggedController(HeadlessSession& session) : pad(session) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            ADD_FAILURE() << SDL_GetError();
+            return;
+        }
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index < 0) {
+            ADD_FAILURE() << SDL_GetError();
+            return;
+        }
+        EXPECT_TRUE(SDL_IsGameController(index)) << "a virtual controller gets SDL's mapping";
+        pad.joystick = SDL_JoystickOpen(index);
+        EXPECT_NE(pad.joystick, nullptr) << SDL_GetError();
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) session.deliver(e);  // the device-added event opens it
+    }
+    ~PluggedController() {
+        if (pad.joystick) SDL_JoystickClose(pad.joystick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        pad.session.finish();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool ready() const { return pad.joystick != nullptr; }
+    VirtualController pad;
+    int index = -1;
+};
 
-    playTheLoop(pad);
-    EXPECT_GT(pad.buttonEvents, 0);
-    SDL_JoystickClose(pad.joystick);
-    SDL_JoystickDetachVirtual(index);
-    session.finish();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+TEST_F(MenuLoopTest, AVirtualControllerAloneDoesTheSame) {
+    PluggedController controller(session);
+    ASSERT_TRUE(controller.ready());
+    playTheLoop(controller.pad);
+    EXPECT_GT(controller.pad.buttonEvents, 0);
 }
 
 TEST_F(MenuLoopTest, AResizedWindowLaysTheMapAndItsTopBarOutAgain) {
@@ -228,6 +253,84 @@ TEST_F(MenuLoopTest, AResizedWindowLaysTheMapAndItsTopBarOutAgain) {
         EXPECT_LE(bar->convertToWorldSpace(qe::Vec2(last.getMaxX(), 0.f)).x, win.width + 0.5f)
             << "the last button is on screen";
         EXPECT_FLOAT_EQ(map->getScrollView()->getViewSize().width, win.width);
+    }
+}
+
+// Held down, an arrow key, the d-pad or the stick walks the shop's list at
+// the menus' own pace (the system's key repeats add nothing), and stops when
+// let go.
+TEST_F(MenuLoopTest, AHeldArrowDPadOrStickRepeatsThroughTheShop) {
+    Keyboard keys(session);
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }));
+    keys.press("press");
+    ASSERT_TRUE(runUntil(mapReady));
+    MapTopUI* bar = findRunning<MapTopUI>(running());
+    ASSERT_NE(bar, nullptr);
+    focusOn(keys, bar->getShopButton());
+    keys.press("press");
+    ASSERT_TRUE(runUntil([] { return findRunning<UpgradeShop>(running()) && menusReady(); }));
+    PluggedController controller(session);
+    ASSERT_TRUE(controller.ready());
+
+    // `hold` starts holding down (or up), `letGo` ends it; `frame` runs one
+    // frame while held (a key also sends the system's repeat then).
+    struct Source {
+        const char* name;
+        std::function<void(bool down)> hold;
+        std::function<void()> frame;
+        std::function<void()> letGo;
+    };
+    auto keyEvent = [this](Uint32 type, SDL_Keycode key, bool repeat) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        session.deliver(e);
+    };
+    SDL_Keycode heldKey = SDLK_DOWN;
+    int heldButton = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    VirtualController& pad = controller.pad;
+    const Source sources[] = {
+        {"arrow key", [&](bool down) { heldKey = down ? SDLK_DOWN : SDLK_UP; keyEvent(SDL_KEYDOWN, heldKey, false); },
+         [&] { keyEvent(SDL_KEYDOWN, heldKey, true); frame(); }, [&] { keyEvent(SDL_KEYUP, heldKey, false); }},
+        {"d-pad",
+         [&](bool down) {
+             heldButton = down ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP;
+             pad.set(heldButton, SDL_PRESSED);
+         },
+         [&] { frame(); }, [&] { pad.set(heldButton, SDL_RELEASED); }},
+        {"stick", [&](bool down) { pad.lean(SDL_CONTROLLER_AXIS_LEFTY, down ? 32767 : -32768); }, [&] { frame(); },
+         [&] { pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 0); }},
+    };
+    const int delayFrames = static_cast<int>(qe::MenuFocus::kRepeatDelay * 60.f + 0.5f);
+    const int intervalFrames = static_cast<int>(qe::MenuFocus::kRepeatInterval * 60.f + 0.5f);
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        // Moves while held for `frames` frames (the frame of the press included).
+        auto movesWhileHeld = [&](bool down, int frames) {
+            int moves = 0;
+            qe::MenuItem* last = focused();
+            source.hold(down);
+            for (int i = 0; i < frames; ++i) {
+                if (focused() != last) ++moves;
+                last = focused();
+                source.frame();
+            }
+            if (focused() != last) ++moves;
+            return moves;
+        };
+        EXPECT_EQ(movesWhileHeld(true, delayFrames - 3), 1) << "before the delay only the press moves";
+        source.letGo();
+        frame();
+        const int moves = movesWhileHeld(true, delayFrames + intervalFrames + 2);
+        EXPECT_EQ(moves, 3) << "the press, then a repeat after the delay and one an interval later";
+        source.letGo();
+        qe::MenuItem* stopped = focused();
+        for (int i = 0; i < delayFrames + intervalFrames; ++i) frame();
+        EXPECT_EQ(focused(), stopped) << "let go, the focus stands";
+        movesWhileHeld(false, delayFrames + 8 * intervalFrames);  // back up to the top
+        source.letGo();
+        frame();
     }
 }
 

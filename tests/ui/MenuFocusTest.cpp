@@ -256,4 +256,46 @@ TEST_F(MenuFocusTest, NothingTakesFocusDuringATransitionAndTheMarkerHidesForTheP
     EXPECT_EQ(focusedName(), "map");
 }
 
+// A held direction: one move at once, the next after the delay, then one
+// per interval; the newest hold wins; letting go stops it.
+TEST_F(MenuFocusTest, AHeldDirectionRepeatsAfterADelayAtASteadyRate) {
+    std::vector<std::pair<std::string, Vec2>> row;
+    for (int i = 0; i < 12; ++i) row.emplace_back("r" + std::to_string(i), Vec2(30.f + 36.f * i, 100.f));
+    addMenu(scene, row);
+    reveal();
+    ASSERT_EQ(focusedName(), "r0");
+    const float frame = 1.f / 60.f;
+    auto hold = [&](float seconds) { step(static_cast<int>(seconds / frame + 0.5f)); };
+
+    EXPECT_TRUE(focus->holdDirection(Command::RIGHT, 7));
+    EXPECT_EQ(focusedName(), "r1") << "the press itself moves";
+    hold(MenuFocus::kRepeatDelay - 0.05f);
+    EXPECT_EQ(focusedName(), "r1") << "no repeat before the delay";
+    hold(0.1f);
+    EXPECT_EQ(focusedName(), "r2");
+    hold(3 * MenuFocus::kRepeatInterval);
+    EXPECT_EQ(focusedName(), "r5") << "one step per interval";
+
+    // A second key takes over; letting go of the first does not stop it.
+    focus->holdDirection(Command::LEFT, 8);
+    EXPECT_EQ(focusedName(), "r4");
+    focus->releaseDirection(7);
+    hold(MenuFocus::kRepeatDelay + 0.05f);
+    EXPECT_EQ(focusedName(), "r3");
+    focus->releaseDirection(8);
+    EXPECT_FALSE(focus->isDirectionHeld());
+    hold(1.f);
+    EXPECT_EQ(focusedName(), "r3") << "let go, it stands";
+
+    // A long frame is one step, not a burst; a press is never held.
+    focus->holdDirection(Command::RIGHT, 9);
+    Director::getInstance()->mainLoop(2.f);
+    EXPECT_EQ(focusedName(), "r5");
+    focus->releaseDirection(9);
+    focus->holdDirection(Command::PRESS_DOWN, 10);
+    EXPECT_FALSE(focus->isDirectionHeld());
+    focus->command(Command::PRESS_UP);
+    EXPECT_EQ(log, (std::vector<std::string>{"r5"}));
+}
+
 } // namespace
