@@ -56,7 +56,7 @@ float contentScale() {
 qe::SpriteFrame* retainedFrame(const char* pattern, int number) {
     char name[64];
     std::snprintf(name, sizeof name, pattern, number);
-    qe::SpriteFrame* frame = qe::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    qe::SpriteFrame* frame = qe::SpriteFrameCache::getInstance()->requireSpriteFrame(name);
     if (frame) frame->retain();
     return frame;
 }
@@ -103,7 +103,7 @@ bool Player::init(float x, float y, float w, float h, float insetLeft_, float in
     if (!initWithSpriteFrameName("images/player/stand_1.png")) return false;
     for (int i = 0; i < int(standFrames.size()); ++i) standFrames[size_t(i)] = retainedFrame(kStandFramePattern, i + 1);
     for (int i = 0; i < int(runFrames.size()); ++i) runFrames[size_t(i)] = retainedFrame(kRunFramePattern, i + 1);
-    jumpFrame = qe::SpriteFrameCache::getInstance()->getSpriteFrameByName(kJumpFrame);
+    jumpFrame = qe::SpriteFrameCache::getInstance()->requireSpriteFrame(kJumpFrame);
     if (jumpFrame) jumpFrame->retain();
     if (!initialize(x, y, w, h, insetLeft_, insetRight_, insetTop_, insetBottom_)) return false;
     tileSize = tileSize_;

@@ -18,8 +18,8 @@ TouchSprite* TouchSprite::create(const std::string& normal, const std::string& t
 
 bool TouchSprite::init() {
     qe::SpriteFrameCache* cache = qe::SpriteFrameCache::getInstance();
-    qe::SpriteFrame* normal = cache->getSpriteFrameByName(normalFrame);
-    if (!normal || !cache->getSpriteFrameByName(touchedFrame) || !qe::Sprite::init()) return false;
+    qe::SpriteFrame* normal = cache->requireSpriteFrame(normalFrame);
+    if (!normal || !cache->requireSpriteFrame(touchedFrame) || !qe::Sprite::init()) return false;
     setSpriteFrame(normal);
     return true;
 }

@@ -156,17 +156,6 @@ bool stripPkcs7(std::string& text) {
     return true;
 }
 
-bool readWholeFile(const char* path, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 // Through the file utilities' atomic write (temporary file, fsync, rename,
 // directory sync): a failed or interrupted write never leaves a truncated
 // save file behind.
@@ -185,8 +174,14 @@ bool Cryptor::encryptAES128ToFile(const char* password, const char* text, const 
 }
 
 std::string Cryptor::decryptAES128FromFile(const char* password, const char* path) {
+    return decryptAES128FromFile(password, path, qe::FileUtils::kNoLimit, nullptr);
+}
+
+std::string Cryptor::decryptAES128FromFile(const char* password, const char* path, size_t maxBytes, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     std::string cipher;
-    if (!path || !readWholeFile(path, cipher)) {
+    if (path) cipher = qe::FileUtils::getInstance()->getStringFromFile(path, maxBytes, tooLarge);
+    if (!path || cipher.empty()) {
         qe::logDebug("Cryptor: cannot read %s", path ? path : "(null)");
         return std::string();
     }

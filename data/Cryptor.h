@@ -20,8 +20,11 @@ public:
     // the file alone. The old file survives a failed write. True when written.
     static bool encryptAES128ToFile(const char* password, const char* text, const char* path);
     // The plain text of the file; empty when it cannot be read or is empty.
-    // Trailing bytes after the last whole block are ignored.
+    // Trailing bytes after the last whole block are ignored. A file found
+    // longer than `maxBytes` is not read (`tooLarge` set, when given).
     static std::string decryptAES128FromFile(const char* password, const char* path);
+    static std::string decryptAES128FromFile(const char* password, const char* path, size_t maxBytes,
+                                             bool* tooLarge);
 
     // --- Hexadecimal form -------------------------------------------------
     // Lowercase hex of the cipher blocks; empty for an empty text.

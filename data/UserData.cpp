@@ -69,14 +69,21 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Judged before reading: a huge file would cost its whole size in time and
-// memory before the parser could refuse it.
+// By its size alone, for a file that is not read (the legacy file beside a
+// good second file must not become the backup when too large to read).
 bool isOversized(const std::string& path) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || st.st_size <= static_cast<off_t>(UserData::kMaxSaveFileBytes)) return false;
-    qe::logDebug("UserData: %s holds %lld bytes, more than the %zu a save may hold; not read", path.c_str(),
-                 static_cast<long long>(st.st_size), UserData::kMaxSaveFileBytes);
-    return true;
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(UserData::kMaxSaveFileBytes);
+}
+
+// The reads themselves are bounded: a huge file, or one that grows while it
+// is read, costs at most the limit in time and memory before it is refused.
+constexpr size_t kSaveLimit = UserData::kMaxSaveFileBytes;
+
+bool refusedAsOversized(const std::string& path, bool tooLarge) {
+    if (tooLarge)
+        qe::logDebug("UserData: %s holds more than the %zu bytes a save may hold; not read", path.c_str(), kSaveLimit);
+    return tooLarge;
 }
 
 void wipe(std::string& secret) {
@@ -209,15 +216,17 @@ bool parseTree(const std::string& text, const std::string& path, ValueMap& out) 
 
 // The second file through the hooked read, which unmasks it.
 bool readSecondFile(const std::string& path, ValueMap& out) {
-    if (isOversized(path)) return false;
-    qe::Data bytes = qe::FileUtils::getInstance()->getDataFromFile(path);
+    bool tooLarge = false;
+    qe::Data bytes = qe::FileUtils::getInstance()->getDataFromFile(path, kSaveLimit, &tooLarge);
+    if (refusedAsOversized(path, tooLarge)) return false;
     return parseTree(bytes.isNull() ? std::string() : bytes.toString(), path, out);
 }
 
 // Its backup is registered under no name: read raw, unmask as the second file.
 bool readSecondBackup(const std::string& path, ValueMap& out) {
-    if (isOversized(path)) return false;
-    std::string raw = qe::FileUtils::getInstance()->getStringFromFile(path);
+    bool tooLarge = false;
+    std::string raw = qe::FileUtils::getInstance()->getStringFromFile(path, kSaveLimit, &tooLarge);
+    if (refusedAsOversized(path, tooLarge)) return false;
     if (raw.empty()) return parseTree(raw, path, out);
     qe::Data bytes(raw.data(), raw.size());
     FilePasswordManager::getInstance()->handleDecryptData(UserData::kSecondFileName, &bytes);
@@ -229,8 +238,9 @@ bool readLegacyFile(const std::string& path, const std::string& password, ValueM
         qe::logDebug("UserData: no user-data password configured; %s not read", path.c_str());
         return false;
     }
-    if (isOversized(path)) return false;
-    std::string text = Cryptor::decryptAES128FromFile(password.c_str(), path.c_str());
+    bool tooLarge = false;
+    std::string text = Cryptor::decryptAES128FromFile(password.c_str(), path.c_str(), kSaveLimit, &tooLarge);
+    if (refusedAsOversized(path, tooLarge)) return false;
     bool ok = parseTree(text, path, out);
     wipe(text);
     return ok;

@@ -22,17 +22,21 @@ std::string ContentWatch::describe(const qe::ContentError& error) {
     switch (error.kind) {
     case qe::ContentKind::TILE_MAP: return "level " + error.file + " cannot be loaded: " + reason;
     case qe::ContentKind::SPRITE_SHEET: return "sprite sheet " + error.file + " cannot be loaded: " + reason;
+    case qe::ContentKind::SPRITE_FRAME: return "sprite frame " + error.file + " is missing: " + reason;
     case qe::ContentKind::PICTURE: break;
     }
     return "picture " + error.file + " is missing or damaged: " + reason;
 }
 
 void ContentWatch::heard(const qe::ContentError& error) {
-    if (error.kind != qe::ContentKind::PICTURE) {
+    if (error.kind != qe::ContentKind::PICTURE && error.kind != qe::ContentKind::SPRITE_FRAME) {
         if (_failure.empty()) _failure = describe(error);
         return;
     }
-    if (_picturesNamed.insert(error.file).second) _notes.push_back(describe(error));
+    const bool frame = error.kind == qe::ContentKind::SPRITE_FRAME;
+    // After a sheet or level failed, missing frames are its consequence, not news.
+    if (frame && !_failure.empty()) return;
+    if ((frame ? _framesNamed : _picturesNamed).insert(error.file).second) _notes.push_back(describe(error));
 }
 
 } // namespace desktop

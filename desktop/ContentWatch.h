@@ -2,7 +2,8 @@
 // What the desktop program says about content the engine could not use
 // (engine/platform/ContentErrors.h): a level or a sprite sheet that fails
 // to load ends the run, and the first such failure is the line to print; a
-// missing or damaged picture is noted once per file and the run goes on.
+// missing or damaged picture, and a sprite frame no sheet holds, are noted
+// once per name and the run goes on.
 
 #include "engine/platform/ContentErrors.h"
 
@@ -22,7 +23,7 @@ public:
 
     // "level FILE cannot be loaded: REASON"; empty while nothing fatal failed.
     const std::string& failure() const { return _failure; }
-    // The picture lines not handed out yet, each file once.
+    // The picture and frame lines not handed out yet, each name once.
     std::vector<std::string> takeNotes();
 
     // The line for one report, its reason without the loader's own
@@ -34,6 +35,7 @@ private:
 
     std::string _failure;
     std::set<std::string> _picturesNamed;
+    std::set<std::string> _framesNamed;
     std::vector<std::string> _notes;
 };
 

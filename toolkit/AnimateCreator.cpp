@@ -25,7 +25,7 @@ qe::Animation* AnimateCreator::createAnimation(const std::string& pattern, int f
     for (int n = first;; n += step) {
         char name[256];
         std::snprintf(name, sizeof name, pattern.c_str(), n);
-        if (qe::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.pushBack(frame);
+        if (qe::SpriteFrame* frame = cache->requireSpriteFrame(name)) frames.pushBack(frame);
         if (n == last) break;
     }
     return fromFrames(frames, delay);
@@ -35,7 +35,7 @@ qe::Animation* AnimateCreator::createAnimation(const std::vector<std::string>& f
     qe::SpriteFrameCache* cache = qe::SpriteFrameCache::getInstance();
     qe::Vector<qe::SpriteFrame*> frames;
     for (const std::string& name : frameNames)
-        if (qe::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.pushBack(frame);
+        if (qe::SpriteFrame* frame = cache->requireSpriteFrame(name)) frames.pushBack(frame);
     return fromFrames(frames, delay);
 }
 

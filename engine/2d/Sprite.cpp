@@ -64,7 +64,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->requireSpriteFrame(name));
 }
 
 // --- Frames -----------------------------------------------------------------
@@ -76,7 +76,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
-    setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    setSpriteFrame(SpriteFrameCache::getInstance()->requireSpriteFrame(name));
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {

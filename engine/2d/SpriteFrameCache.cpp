@@ -2,6 +2,7 @@
 
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ContentErrors.h"
 #include "engine/renderer/PlistReader.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -200,6 +201,12 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = _frames.find(name);
     return it == _frames.end() ? nullptr : it->second.get();
+}
+
+SpriteFrame* SpriteFrameCache::requireSpriteFrame(const std::string& name) const {
+    SpriteFrame* frame = getSpriteFrameByName(name);
+    if (!frame) reportContentError(ContentKind::SPRITE_FRAME, name, "not in any loaded sprite sheet");
+    return frame;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }

@@ -36,6 +36,9 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when there is no frame of that name.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // A frame the caller cannot do without: when no loaded sheet holds it,
+    // it is reported as missing content (ContentErrors) and null comes back.
+    SpriteFrame* requireSpriteFrame(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that sheet added (those still under their names).

@@ -1,6 +1,6 @@
 #pragma once
 // Content that could not be used: a tile map, a sprite sheet or a picture
-// that is missing or damaged. The loaders still answer null or false and
+// that is missing or damaged, or a sprite frame missing from the sheets. The loaders still answer null or false and
 // the game goes on as before; a host that wants to tell someone (the
 // desktop program) installs a handler and decides what is fatal.
 
@@ -9,7 +9,8 @@
 
 namespace qe {
 
-enum class ContentKind { TILE_MAP, SPRITE_SHEET, PICTURE };
+// SPRITE_FRAME: a frame asked for by name that no loaded sheet holds.
+enum class ContentKind { TILE_MAP, SPRITE_SHEET, PICTURE, SPRITE_FRAME };
 
 struct ContentError {
     ContentKind kind = ContentKind::PICTURE;

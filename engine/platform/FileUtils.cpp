@@ -266,27 +266,44 @@ void FileUtils::setWritablePath(const std::string& directory) {
 }
 
 // Through SDL's file layer, which on Android reads the APK's assets as well.
-bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char>& out) const {
+bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t maxBytes,
+                              bool* tooLarge) const {
+    if (tooLarge) *tooLarge = false;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;
+    // Only a hint: the file is read to its end, however long that is now.
     const Sint64 size = SDL_RWsize(rw);
     out.clear();
-    if (size > 0) out.reserve(static_cast<size_t>(size));
+    out.reserve(std::min(size > 0 ? static_cast<size_t>(size) : 0, maxBytes + 1));
     std::vector<unsigned char> chunk(kReadChunk);
+    // SDL_RWread gives 0 at the end and on an error alike; only an error names itself.
+    SDL_ClearError();
+    bool failed = false;
     for (;;) {
-        size_t n = SDL_RWread(rw, chunk.data(), 1, chunk.size());
-        if (n == 0) break;
+        const size_t room = maxBytes + 1 - out.size();
+        const size_t n = SDL_RWread(rw, chunk.data(), 1, std::min(chunk.size(), room));
+        if (n == 0) {
+            failed = SDL_GetError()[0] != '\0';
+            break;
+        }
         out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        if (out.size() > maxBytes) break;
     }
     SDL_RWclose(rw);
-    // SDL_RWread gives 0 at the end and on an error alike: short of the size, the read failed.
-    return size < 0 || static_cast<Sint64>(out.size()) == size;
+    if (failed) return false;
+    if (out.size() > maxBytes) {
+        if (tooLarge) *tooLarge = true;
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
-Data FileUtils::getDataFromFile(const std::string& name) const {
+Data FileUtils::getDataFromFile(const std::string& name, size_t maxBytes, bool* tooLarge) const {
+    if (tooLarge) *tooLarge = false;
     std::string path = fullPathForFilename(name);
     std::vector<unsigned char> bytes;
-    if (path.empty() || !readWholeFile(path, bytes)) return Data();
+    if (path.empty() || !readWholeFile(path, bytes, maxBytes, tooLarge)) return Data();
     Data data(std::move(bytes));
     DataReadHook hook;
     {
@@ -298,10 +315,11 @@ Data FileUtils::getDataFromFile(const std::string& name) const {
     return data;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
+std::string FileUtils::getStringFromFile(const std::string& name, size_t maxBytes, bool* tooLarge) const {
+    if (tooLarge) *tooLarge = false;
     std::string path = fullPathForFilename(name);
     std::vector<unsigned char> bytes;
-    if (path.empty() || !readWholeFile(path, bytes)) return "";
+    if (path.empty() || !readWholeFile(path, bytes, maxBytes, tooLarge)) return "";
     return std::string(bytes.begin(), bytes.end());
 }
 

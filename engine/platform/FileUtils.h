@@ -69,11 +69,19 @@ public:
     void setWritablePath(const std::string& directory);
 
     // --- Reading --------------------------------------------------------------
+    // Reads take a file to its end, whatever size it had when it was
+    // opened: one that grows or shrinks meanwhile gives what was read. A
+    // bounded read takes at most `maxBytes` + 1 bytes and refuses a file
+    // found longer than `maxBytes` (then `tooLarge` is set, when given).
+    static constexpr size_t kNoLimit = static_cast<size_t>(-1) - 1;
+
     // The one whole-file byte read. After a successful read the hook is called
     // with the name as asked for; null Data when the file cannot be read.
-    Data getDataFromFile(const std::string& name) const;
+    Data getDataFromFile(const std::string& name) const { return getDataFromFile(name, kNoLimit); }
+    Data getDataFromFile(const std::string& name, size_t maxBytes, bool* tooLarge = nullptr) const;
     // Whole file as text, not seen by the hook; "" when it cannot be read.
-    std::string getStringFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const { return getStringFromFile(name, kNoLimit); }
+    std::string getStringFromFile(const std::string& name, size_t maxBytes, bool* tooLarge = nullptr) const;
     void setDataReadHook(DataReadHook hook);
 
     // --- Writing ----------------------------------------------------------------
@@ -109,7 +117,8 @@ private:
     void rebuildSearchDirectories();
     std::string directoryFor(const std::string& entry) const;
     std::string resolveDirectory(const std::string& name) const;
-    [[nodiscard]] bool readWholeFile(const std::string& name, std::vector<unsigned char>& out) const;
+    [[nodiscard]] bool readWholeFile(const std::string& name, std::vector<unsigned char>& out, size_t maxBytes,
+                                     bool* tooLarge) const;
     std::shared_ptr<FileWriter> currentWriter() const;
 
     mutable std::mutex _mutex;

@@ -1,7 +1,7 @@
 qb_add_test(test_desktop ${CMAKE_CURRENT_LIST_DIR}/OptionsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DemoSceneTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/KeyboardControlsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ScratchFolderTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/RecordingTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuLoopTest.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/DesktopServicesTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/DesktopServicesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ContentWatchTest.cpp
             LIBS quimbarra_desktop)
 target_compile_definitions(test_desktop PRIVATE QB_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
 

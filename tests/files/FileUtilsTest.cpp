@@ -148,6 +148,28 @@ TEST_F(FileUtilsTest, AFileOfManyReadChunksIsReadWhole) {
     EXPECT_TRUE(files()->getStringFromFile("music/long.mp3") == bytes);
 }
 
+// A read follows the file to its end, not the size it had when opened (a
+// system file whose size says 0 holds more); a bounded read refuses a file
+// longer than its limit.
+TEST_F(FileUtilsTest, ReadsFollowTheFileToItsEndAndABoundRefusesALongerOne) {
+    const std::string status = files()->getStringFromFile("/proc/self/status");
+    EXPECT_NE(status.find("Name:"), std::string::npos) << "a file whose size says 0 is read whole";
+    const std::string bytes(200 * 1024 + 3, 'q');
+    writeFile(root / "plain.bin", bytes);
+    struct Case {
+        size_t limit;
+        bool read;
+    } cases[] = {{bytes.size(), true}, {bytes.size() + 1, true}, {bytes.size() - 1, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        bool tooLarge = c.read;
+        const Data data = files()->getDataFromFile(at("plain.bin"), c.limit, &tooLarge);
+        EXPECT_EQ(!data.isNull(), c.read);
+        EXPECT_EQ(tooLarge, !c.read);
+        EXPECT_EQ(files()->getStringFromFile(at("plain.bin"), c.limit, &tooLarge) == bytes, c.read);
+    }
+}
+
 TEST_F(FileUtilsTest, WriteReplacesTheFileAndLeavesNoTemporary) {
     std::string path = at("save.json");
     ASSERT_TRUE(files()->writeStringToFile("first", path));
