@@ -62,17 +62,19 @@ LayoutSettingLayer* LayoutSettingLayer::create() {
     return qe::createWith(layer, layer->init());
 }
 
+struct LayoutSettingLayer::StatusPicture {
+    StatusRow::Nodes row;
+    qe::Label* coins = nullptr;
+    qe::Label* lives = nullptr;
+    qe::Label* bullets = nullptr;
+};
+
 bool LayoutSettingLayer::init() {
     if (!Layer::init()) return false;
-    qe::Director* director = qe::Director::getInstance();
-    const qe::Size win = director->getWinSize();
-    const qe::Rect safe = director->getSafeAreaRect();
-    background = qe::LayerColor::create(qe::Color4B(0, 0, 0, 255), win.width, win.height);
-    const float bandHeight = safe.size.height * kBandShare;
-    topBand = qe::LayerColor::create(qe::Color4B(128, 128, 128, kBandOpacity), win.width, bandHeight);
+    background = qe::LayerColor::create(qe::Color4B(0, 0, 0, 255));
+    topBand = qe::LayerColor::create(qe::Color4B(128, 128, 128, kBandOpacity));
     if (!background || !topBand) return false;
-    topBand->setPosition(0.f, safe.size.height - bandHeight);
-    movableArea = qe::Rect(safe.origin, qe::Size(safe.size.width, win.height - bandHeight));
+    placeBand();
     addChild(background);
     addChild(topBand);
     initTopUI();
@@ -88,7 +90,36 @@ bool LayoutSettingLayer::init() {
     setCascadeColorEnabled(false);
     checkBannerShow(0.f);
     schedule([this](float delta) { checkBannerShow(delta); }, kBannerCheckSeconds, kBannerKey);
+    qe::Director::onResized(this, [this] { layOutForWindow(); });
     return true;
+}
+
+void LayoutSettingLayer::placeBand() {
+    qe::Director* director = qe::Director::getInstance();
+    const qe::Size win = director->getWinSize();
+    const qe::Rect safe = director->getSafeAreaRect();
+    const float bandHeight = safe.size.height * kBandShare;
+    setContentSize(win);
+    background->setContentSize(win);
+    topBand->setContentSize(qe::Size(win.width, bandHeight));
+    topBand->setPosition(0.f, safe.size.height - bandHeight);
+    movableArea = qe::Rect(safe.origin, qe::Size(safe.size.width, win.height - bandHeight));
+    if (!exitButton || !resetButton) return;
+    const qe::Rect band = topBand->getBoundingBox();
+    const qe::Size exit = exitButton->getBoundingBox().size;
+    exitButton->setPosition(px(kExitFromLeftPx) + exit.width * 0.5f, band.getMinY() + exit.height * 0.5f);
+    resetButton->setPosition(exitButton->getBoundingBox().getMaxX() + resetButton->getBoundingBox().size.width * 0.5f +
+                                 px(kButtonGapPx),
+                             exitButton->getPositionY());
+}
+
+void LayoutSettingLayer::layOutForWindow() {
+    placeBand();
+    placeStatusRowPicture();
+    for (size_t i = 0; i < buttons.size() && i < givenPositions.size(); ++i)
+        buttons[i]->setPosition(covertInsideSafeArea(givenPositions[i], buttons[i]));
+    slideNode->setArea(movableArea);
+    if (slideNode->isVisible()) slideNode->updateLayout();
 }
 
 void LayoutSettingLayer::initTopUI() {
@@ -96,12 +127,7 @@ void LayoutSettingLayer::initTopUI() {
     resetButton = MenuItemSpriteFrame::create(kResetFrame, [this](qe::Ref* sender) { onBtnResetTouched(sender); });
     if (!exitButton || !resetButton) return;
     exitButton->setBackItem(true);
-    const qe::Rect band = topBand->getBoundingBox();
-    const qe::Size exit = exitButton->getBoundingBox().size;
-    exitButton->setPosition(px(kExitFromLeftPx) + exit.width * 0.5f, band.getMinY() + exit.height * 0.5f);
-    resetButton->setPosition(exitButton->getBoundingBox().getMaxX() + resetButton->getBoundingBox().size.width * 0.5f +
-                                 px(kButtonGapPx),
-                             exitButton->getPositionY());
+    placeBand();
     menu = qe::Menu::create(exitButton, resetButton, nullptr);
     menu->setPosition(0.f, 0.f);
     addChild(menu);
@@ -139,14 +165,21 @@ bool LayoutSettingLayer::initStatusRowPicture() {
     row.timeLabel = time;
     row.bulletLabel = bullets;
     row.lifeLabel = lives;
-    // As the HUD does: the panel widens for the count, and the row follows it.
-    do StatusRow::place(row, getContentSize());
-    while (StatusRow::fitCoinLabel(coins, coin, panel));
-    const qe::Rect heartBox = heart->getBoundingBox();
-    lives->setPosition(heartBox.getMaxX() + px(kLifeLabelGapPx), heartBox.getMidY() - px(kCountLabelDropPx));
-    const qe::Rect bulletBox = bullet->getBoundingBox();
-    bullets->setPosition(bulletBox.getMaxX() + px(kBulletLabelGapPx), bulletBox.getMidY() - px(kCountLabelDropPx));
+    statusPicture = std::make_shared<StatusPicture>(StatusPicture{row, coins, lives, bullets});
+    placeStatusRowPicture();
     return true;
+}
+
+void LayoutSettingLayer::placeStatusRowPicture() {
+    if (!statusPicture) return;
+    const StatusPicture& p = *statusPicture;
+    // As the HUD does: the panel widens for the count, and the row follows it.
+    do StatusRow::place(p.row, getContentSize());
+    while (StatusRow::fitCoinLabel(p.coins, p.row.coinIcon, p.row.coinPanel));
+    const qe::Rect heartBox = p.row.heartIcon->getBoundingBox();
+    p.lives->setPosition(heartBox.getMaxX() + px(kLifeLabelGapPx), heartBox.getMidY() - px(kCountLabelDropPx));
+    const qe::Rect bulletBox = p.row.bulletIcon->getBoundingBox();
+    p.bullets->setPosition(bulletBox.getMaxX() + px(kBulletLabelGapPx), bulletBox.getMidY() - px(kCountLabelDropPx));
 }
 
 void LayoutSettingLayer::initButtonControls() {
@@ -163,11 +196,13 @@ void LayoutSettingLayer::initButtonControls() {
 void LayoutSettingLayer::layoutButtonControlWithSavedSetting(ControlButtonLayout* layout) {
     if (!layout) layout = UserData::getInstance()->getControlButtonLayout();
     if (!layout) return;
+    givenPositions.assign(buttons.size(), qe::Vec2::ZERO);
     for (size_t i = 0; i < buttons.size(); ++i) {
         qe::Sprite* button = buttons[i];
         button->setScale(layout->scales[i]);
         button->setOpacity(static_cast<uint8_t>(layout->opacities[i]));
         // Stored in absolute points: one saved on a larger window comes back into reach.
+        givenPositions[i] = layout->positions[i];
         button->setPosition(covertInsideSafeArea(layout->positions[i], button));
         button->setColor(qe::Color3B::GRAY);
     }
@@ -235,6 +270,8 @@ void LayoutSettingLayer::moveHolderWithTouch(qe::Touch* touch) {
     const float oldScale = holder->getScale();
     const uint8_t oldOpacity = holder->getOpacity();
     holder->setPosition(target);
+    for (size_t i = 0; i < buttons.size() && i < givenPositions.size(); ++i)
+        if (buttons[i] == holder) givenPositions[i] = target;
     slideNode->updateLayout();
     if (!changed)
         changed = holder->getPosition() != oldPosition || holder->getScale() != oldScale ||

@@ -12,6 +12,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/math/Rect.h"
 
+#include <memory>
 #include <vector>
 
 namespace qe {
@@ -67,6 +68,11 @@ public:
     void saveSetting();
     // The banner ad stays hidden while the editor is open.
     void checkBannerShow(float delta);
+    // The window changed size (the resize event calls it): background, band,
+    // its buttons and picture, the movable area and the panel follow; each
+    // button goes back to the place it was given (stored or dragged to),
+    // brought inside the new area when that lies outside it.
+    void layOutForWindow();
 
     // A button was moved, resized, faded or reset since the editor opened.
     bool isChanged() const { return changed; }
@@ -89,6 +95,10 @@ protected:
     [[nodiscard]] bool initStatusRowPicture();
     // Removes the editor from its parent.
     void close();
+    // Band, its buttons and the movable area for the window as it is.
+    void placeBand();
+    // The status-row picture by the HUD's rules, for the window as it is.
+    void placeStatusRowPicture();
 
     bool changed = false;
     qe::LayerColor* background = nullptr;  // children, as are the nodes below
@@ -104,5 +114,11 @@ protected:
     MenuItemSpriteFrame* exitButton = nullptr;  // in the menu
     MenuItemSpriteFrame* resetButton = nullptr;  // in the menu
     std::vector<qe::Sprite*> buttons;
+    // Where each button was put (from a layout or by a finger) before the
+    // clamp to the window: a resize clamps these again.
+    std::vector<qe::Vec2> givenPositions;
     qe::Rect movableArea;
+    // The status-row picture's nodes (children).
+    struct StatusPicture;
+    std::shared_ptr<StatusPicture> statusPicture;
 };

@@ -5,6 +5,7 @@
 #include "data/UserData.h"
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/Slider.h"
 #include "level/LevelData.h"
 #include "toolkit/ConfirmClosePopUp.h"
@@ -313,4 +314,47 @@ TEST_F(EditorTest, ThePanelFollowsTheTouchedButtonAndItsSlidersStopAtATenth) {
     ControlButtonLayout* stored = UserData::getInstance()->getControlButtonLayout();
     EXPECT_FLOAT_EQ(stored->scales[kJump], 0.1f);
     EXPECT_FLOAT_EQ(stored->opacities[kJump], 25.f);
+}
+
+// The window resized with the editor open: the band spans the new width
+// with its buttons and picture inside the window, every button inside the
+// new area; a button given a place the smaller window cannot hold goes back
+// there when the window grows again, dragged or stored alike.
+TEST_F(EditorTest, AResizedWindowLaysTheEditorOutAgainKeepingTheGivenPlaces) {
+    qe::Director* director = qe::Director::getInstance();
+    const qe::Size design = director->getWinSizeInPixels();
+    storeJumpAt(Vec2(kViewWidth - 40.f, 95.f));
+    LayoutSettingLayer* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    qe::Sprite* fire = editor->getButtons()[3];
+    dragBy(fire, Vec2(100.f, 0.f));  // against the right edge
+    const Vec2 dragged = fire->getPosition();
+    const Vec2 jump = editor->getButtons()[kJump]->getPosition();
+
+    struct Size {
+        float width, height;
+    };
+    for (Size window : {Size{1280.f, 720.f}, Size{1024.f, 768.f}, Size{2340.f, 1080.f}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.width)) + "x" + std::to_string(static_cast<int>(window.height)));
+        director->resizeFrame(window.width, window.height);
+        step(1);
+        const qe::Size win = director->getWinSize();
+        EXPECT_FLOAT_EQ(editor->getTopBand()->getContentSize().width, win.width);
+        EXPECT_FLOAT_EQ(editor->getMovableArea().size.width, win.width);
+        qe::Rect allowed = editor->getMovableArea();
+        allowed.size.height = editor->getTopBand()->getBoundingBox().getMinY() - allowed.getMinY();
+        for (qe::Sprite* button : editor->getButtons()) EXPECT_TRUE(inside(button->getBoundingBox(), allowed));
+        // Side to side (the pause picture stands half a point over the top by its rule).
+        for (qe::Node* child : editor->getChildren()) {
+            if (dynamic_cast<qe::LayerColor*>(child) || dynamic_cast<qe::Menu*>(child) || !child->isVisible()) continue;
+            const qe::Rect box = child->getBoundingBox();
+            EXPECT_TRUE(box.getMinX() >= -0.01f && box.getMaxX() <= win.width + 0.01f)
+                << "a part of the editor leaves the window: " << box.getMinX() << ".." << box.getMaxX();
+        }
+        EXPECT_TRUE(inside(editor->getExitButton()->getBoundingBox(), editor->getTopBand()->getBoundingBox()));
+    }
+    director->resizeFrame(design.width, design.height);
+    step(1);
+    EXPECT_EQ(fire->getPosition(), dragged) << "the dragged button is where the finger left it";
+    EXPECT_EQ(editor->getButtons()[kJump]->getPosition(), jump) << "the stored place comes back";
 }
