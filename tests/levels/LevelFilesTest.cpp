@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -18,6 +19,18 @@ using levels::LevelSource;
 namespace {
 
 const std::vector<LevelSource>& all() { return levels::levelSources(QB_LEVELS_DIR); }
+
+// A column's top as levelgen --summary counts it, in rows from the bottom:
+// its highest ground cell with air above it (a cave's ceiling hanging from
+// the top row is passed over), -1 for a pit.
+int columnTop(const LevelSource& l, int x) {
+    int y = 0;
+    while (y < l.rows() && l.at("ground", x, y) != 0) ++y;
+    if (y == l.rows()) return l.rows() - 1;  // solid from top to bottom
+    for (; y < l.rows(); ++y)
+        if (l.at("ground", x, y) != 0) return l.rows() - 1 - y;
+    return -1;
+}
 
 // The rules one file must keep are levelcheck's (tools/levelcheck); each
 // committed level must give no problem.
@@ -92,17 +105,46 @@ TEST(LevelFiles, LaterWorldsUseTheHeightOfTheMap) {
             const LevelSource& l = all()[size_t((w - 1) * 20 + s - 1)];
             ASSERT_NE(l.map, nullptr);
             int highest = -1, lowest = l.rows();
-            for (int x = 0; x < l.cols(); ++x)
-                for (int y = 0; y < l.rows(); ++y)
-                    if (l.at("ground", x, y) != 0) {
-                        highest = std::max(highest, l.rows() - 1 - y);
-                        lowest = std::min(lowest, l.rows() - 1 - y);
-                        break;
-                    }
+            for (int x = 0; x < l.cols(); ++x) {
+                const int top = columnTop(l, x);
+                if (top < 0) continue;
+                highest = std::max(highest, top);
+                lowest = std::min(lowest, top);
+            }
             used.push_back(highest - lowest + 1);
         }
         std::sort(used.begin(), used.end());
         EXPECT_GE(used[used.size() / 2 - 1], 15) << "world " << w << ": the lower median of the rows used";
+    }
+}
+
+// The levels of a later world read apart: each one's outline (column tops
+// plus one, a pit 0, averaged over 64 equal spans of its width) differs from
+// every other level's of its world by 2 rows or more on average, as
+// levelgen --summary measures the silhouette distance.
+TEST(LevelFiles, LaterWorldsHaveNoTwoLevelsOfOneOutline) {
+    constexpr size_t kPoints = 64;
+    for (int w = 2; w <= 5; ++w) {
+        std::vector<std::vector<double>> outlines;
+        for (int s = 1; s <= 20; ++s) {
+            const LevelSource& l = all()[size_t((w - 1) * 20 + s - 1)];
+            ASSERT_NE(l.map, nullptr);
+            std::vector<double> outline(kPoints);
+            for (size_t i = 0; i < kPoints; ++i) {
+                const int a = int(i * size_t(l.cols()) / kPoints);
+                const int b = std::max(a + 1, int((i + 1) * size_t(l.cols()) / kPoints));
+                for (int x = a; x < b; ++x) outline[i] += columnTop(l, x) + 1;
+                outline[i] /= b - a;
+            }
+            outlines.push_back(outline);
+        }
+        for (size_t i = 0; i < outlines.size(); ++i)
+            for (size_t j = i + 1; j < outlines.size(); ++j) {
+                double d = 0;
+                for (size_t k = 0; k < kPoints; ++k) d += std::abs(outlines[i][k] - outlines[j][k]);
+                EXPECT_GE(d / kPoints, 2.0) << "levels " << (w - 1) * 20 + int(i) + 1 << " and "
+                                            << (w - 1) * 20 + int(j) + 1 << " have almost one outline";
+            }
     }
 }
 

@@ -164,14 +164,16 @@ public:
     }
     int hardBlock() const { return t.world == 5 ? id::kMetal : id::kStone; }
 
-    void item(int cx, int yu, int gid) {
+    // False where the cell cannot take it.
+    bool item(int cx, int yu, int gid) {
         const int g = lv.ground().at(cx, yu);
-        if (g != 0 && !breakable(g)) return;  // never buried in solid ground
-        if (yu < 1 || cx >= kCapacity - 1) return;
-        if (lv.items().at(cx, yu) != 0) return;
+        if (g != 0 && !breakable(g)) return false;  // never buried in solid ground
+        if (yu < 1 || cx >= kCapacity - 1) return false;
+        if (lv.items().at(cx, yu) != 0) return false;
         lv.items().set(cx, yu, gid);
         if (gid == id::kCoin) ++coins;
         if (gid == id::kTreasure) coins += 15;
+        return true;
     }
     void coin(int cx, int yu) { item(cx, yu, id::kCoin); }
     void marker(int cx, int yu, int gid) { lv.enemies().set(cx, yu, gid); }
@@ -191,10 +193,9 @@ public:
         }};
         if (!has(f)) return;
         for (const auto& [feature, gid] : kIds)
-            if (feature == f) {
-                item(cx, yu, gid);
-                use(f);
-            }
+            // a prize that found its cell taken (a coin in the block) is
+            // still owed to the world
+            if (feature == f && item(cx, yu, gid)) use(f);
     }
 
     // ---------------------------------------------------------- coins
@@ -357,7 +358,9 @@ public:
 
     // The height the level's rolling profile wants at column x.
     int target() const {
-        const double v = profileMid + profileSwing * std::sin(2 * M_PI * x / profilePeriod + profilePhase) +
+        const double along = std::clamp(double(x) / std::max(t.length, 1), 0.0, 1.0);
+        const double v = (profileKeys.empty() ? profileMid : keyHeight(along)) +
+                         profileSwing * std::sin(2 * M_PI * x / profilePeriod + profilePhase) +
                          profileRipple * std::sin(2 * M_PI * x / (profilePeriod * 0.37) + 2 * profilePhase);
         return std::clamp(int(std::lround(v)), kMinGround, maxGround);
     }
@@ -365,7 +368,20 @@ public:
     double profilePhase = 0;
     // World 1 keeps to a low band; later worlds roll wider and higher.
     double profileMid = 5.5, profileSwing = 3.6, profileRipple = 1.2;
+    // The middle of the profile over the level's length, when it is not
+    // level: (share of the length, height) pairs in order, joined by lines.
+    std::vector<std::pair<double, double>> profileKeys;
+    double keyHeight(double along) const {
+        if (along <= profileKeys.front().first) return profileKeys.front().second;
+        for (size_t i = 1; i < profileKeys.size(); ++i) {
+            const auto& [a0, h0] = profileKeys[i - 1];
+            const auto& [a1, h1] = profileKeys[i];
+            if (along <= a1) return a1 > a0 ? h0 + (h1 - h0) * (along - a0) / (a1 - a0) : h1;
+        }
+        return profileKeys.back().second;
+    }
     int maxGround = kMaxGround;
+    int startHeight = -1;  // the start's height, -1: drawn at random
 
     // A change of height, or a small obstacle, following the profile.
     void transition() {
@@ -806,6 +822,7 @@ public:
         profilePeriod = rng.range(70, 120);
         profilePhase = rng.range(0, 628) / 100.0;
         h = rng.range(3, 5);
+        if (startHeight >= 0) h = startHeight;
         flat(kStartRun);
         marker(2, h, id::kStart);
     }
@@ -960,9 +977,10 @@ public:
 
     // Up onto a shelf, then down into a well to the lowest floor, with coins
     // on the way down and at the bottom, and out over a low bank.
-    void descentWell(const char* name, int wellWidth, bool spikeAtBottom) {
+    // A shelf of -1 is a little below the highest ground; a shaft's is the top.
+    void descentWell(const char* name, int wellWidth, bool spikeAtBottom, int shelfH = -1) {
         PieceMark mark(*this, name);
-        const int shelf = std::max(h, maxGround - 2);
+        const int shelf = std::max(h, shelfH >= 0 ? shelfH : maxGround - 2);
         flat(2);
         while (h < shelf) {
             h = std::min(shelf, h + 2);
@@ -987,6 +1005,19 @@ public:
         }
         h = kMinGround + kMaxStepSingle;
         flat(kMinLanding + 1);
+    }
+
+    // Steps up to `topH` that stay up: the end of a level that climbs all
+    // the way, its goal on the summit.
+    void summit(const char* name, int topH) {
+        PieceMark mark(*this, name);
+        flat(2);
+        while (h < topH) {
+            h = std::min(topH, h + kMaxStepSingle);
+            const int x0 = x;
+            flat(kPlatformWidth + 1);
+            coin(x0 + 1, h);
+        }
     }
 };
 
@@ -1260,7 +1291,7 @@ void randomPiece(Builder& b, int& last) {
 // The landmarks of a world, in the order its levels bring them: the upper
 // route, the high place, the low one.
 struct Landmark {
-    enum Kind { Route, LedgeTower, GroundTower, Well } kind;
+    enum Kind { Route, LedgeTower, GroundTower, Well, Shaft } kind;
     const char* name;
     int param;  // route: the kind below; well: its width
 };
@@ -1279,8 +1310,15 @@ const std::vector<Landmark>& landmarksOf(int world) {
     return kByWorld[std::clamp(world, 1, kWorldCount) - 1];
 }
 
+// A world's shaft: from the top rows straight down to the lowest floor.
+Landmark shaftOf(int world) {
+    static const char* const kNames[] = {"shaft", "sandShaft", "iceShaft", "rootShaft", "ventShaft"};
+    return {Landmark::Shaft, kNames[std::clamp(world, 1, kWorldCount) - 1], 3};
+}
+
 void landmark(Builder& b, const Landmark& m) {
     switch (m.kind) {
+    case Landmark::Shaft: b.descentWell(m.name, m.param, false, kHighestLedge + 1); return;
     case Landmark::Route: b.upperRoute(m.name, m.param); return;
     case Landmark::LedgeTower: b.ledgeTower(m.name, kHighestLedge); return;
     case Landmark::GroundTower: b.groundTower(m.name, kHighestLedge + 1, m.param, m.param > 3); return;
@@ -1403,6 +1441,107 @@ void showpiece(Builder& b, int world, const std::vector<Feature>& owed) {
     }
 }
 
+// How a level of the later worlds is shaped as a whole, so that the levels
+// of one world read apart: the height of its ground, where it starts and
+// ends, which landmarks it has.
+enum class Style { Rolling, Low, Tall, Descent, Climb, Hill, Valley, TwinPeaks, Terraces, Cave, TwinRoutes };
+
+// The styles of stages 1 to 19 of a world: each a few times, shuffled, no
+// style twice in a row.
+std::vector<Style> stylesOf(int world, uint64_t seed) {
+    std::vector<Style> out;
+    const std::pair<Style, int> kCounts[] = {
+        {Style::Rolling, 3}, {Style::Low, 1},       {Style::Tall, 2},     {Style::Descent, 2},
+        {Style::Climb, 2},   {Style::Hill, 2},      {Style::Valley, 2},   {Style::TwinPeaks, 1},
+        {Style::Terraces, 1}, {Style::Cave, 2},     {Style::TwinRoutes, 1}};
+    for (const auto& [style, n] : kCounts) out.insert(out.end(), size_t(n), style);
+    Rng rng(seed * 0x2545f4914f6cdd1dull + uint64_t(world) * 0xda942042e4dd58b5ull);
+    rng.shuffle(out);
+    for (size_t i = 1; i < out.size(); ++i)
+        if (out[i] == out[i - 1])
+            for (size_t j = 0; j < out.size(); ++j) {
+                const bool fitsHere = out[j] != out[i - 1] && (i + 1 >= out.size() || out[j] != out[i + 1]);
+                const bool fitsThere = (j == 0 || out[j - 1] != out[i]) && (j + 1 >= out.size() || out[j + 1] != out[i]);
+                if (j != i && fitsHere && fitsThere) {
+                    std::swap(out[i], out[j]);
+                    break;
+                }
+            }
+    return out;
+}
+
+// The landmarks of one level, in order: the world's own, reshuffled every
+// round, some left out or doubled as the style asks; never one twice in a row.
+std::vector<Landmark> landmarkOrder(Style style, int world, Rng& rng) {
+    std::vector<Landmark> kinds;
+    for (const Landmark& m : landmarksOf(world)) {
+        const bool tall = m.kind == Landmark::LedgeTower || m.kind == Landmark::GroundTower;
+        if (style == Style::Cave && tall) continue;  // no room under the ceiling
+        if (style == Style::Descent && tall) continue;
+        if (style == Style::Valley && m.kind == Landmark::Well) continue;  // the valley is low enough
+        if (style == Style::Climb && m.kind == Landmark::Well) continue;
+        if (style == Style::Climb && m.kind == Landmark::GroundTower) continue;  // it would come down again
+        kinds.push_back(m);
+    }
+    if (style == Style::Tall || style == Style::Descent || style == Style::Valley || style == Style::Terraces)
+        kinds.push_back(shaftOf(world));
+    // now and then a level goes without one of its world's landmarks
+    if (kinds.size() > 2 && (style == Style::Rolling || style == Style::Low) && rng.chance(40))
+        kinds.erase(kinds.begin() + 1 + rng.range(0, int(kinds.size()) - 2));
+    std::vector<Landmark> out;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<Landmark> r = kinds;
+        rng.shuffle(r);
+        // the upper route comes early, so that even a short level has one
+        if (round == 0 && r.size() > 2 && r[0].kind != Landmark::Route && r[1].kind != Landmark::Route)
+            for (size_t i = 2; i < r.size(); ++i)
+                if (r[i].kind == Landmark::Route) std::swap(r[i], r[size_t(rng.range(0, 1))]);
+        if (!out.empty() && r.size() > 1 && r.front().kind == out.back().kind) std::swap(r.front(), r.back());
+        if (style == Style::TwinRoutes) {
+            // a route every other landmark
+            for (const Landmark& m : r)
+                if (m.kind != Landmark::Route) {
+                    out.push_back(landmarksOf(world).front());
+                    out.push_back(m);
+                }
+        } else {
+            out.insert(out.end(), r.begin(), r.end());
+        }
+    }
+    return out;
+}
+
+// A cave's ceiling over columns [from, to): solid from its underside to the
+// top of the map, the underside well above the hero's highest jump from
+// anything standable near it and above every item, marker and platform route;
+// where the map has no room for it, the sky shows through.
+void caveCeiling(Level& lv, Rng& rng, int from, int to) {
+    constexpr int kJumpRoom = 7;   // over a surface: a held jump rises 5 tiles
+    constexpr int kThingRoom = 3;  // over an item or a marker
+    constexpr int kReach = 4;      // columns on each side that count
+    std::vector<int> need(size_t(std::max(to, 0)) + 1, 0);
+    for (int x = from; x < to; ++x)
+        for (int yu = 0; yu < kMapRows; ++yu) {
+            if (lv.ground().at(x, yu) != 0) need[size_t(x)] = std::max(need[size_t(x)], yu + 1 + kJumpRoom);
+            if (lv.items().at(x, yu) != 0 || lv.enemies().at(x, yu) != 0)
+                need[size_t(x)] = std::max(need[size_t(x)], yu + 1 + kThingRoom);
+        }
+    for (const PathObject& p : lv.paths())
+        for (const auto& q : p.points)
+            for (int x = int(q.x); x < int(q.x) + kPlatformWidth + 1; ++x)
+                if (x >= from && x < to) need[size_t(x)] = std::max(need[size_t(x)], int(q.yu) + 1 + kJumpRoom);
+    const int hard = lv.world() == 5 ? id::kMetal : id::kStone;
+    for (int x = from; x < to; ++x) {
+        int under = 0;
+        for (int i = std::max(from, x - kReach); i < std::min(to, x + kReach + 1); ++i) under = std::max(under, need[size_t(i)]);
+        if (under > kMapRows - 2) continue;
+        for (int yu = under; yu < kMapRows; ++yu) {
+            const int r = rng.range(0, 99);
+            lv.ground().set(x, yu, yu == under ? hard : (r < 84 ? id::kSoil : (r < 92 ? id::kSoilA : id::kSoilB)));
+        }
+    }
+}
+
 Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, std::set<Feature>& usedOut) {
     Level lv(number, kCapacity);
     Rng rng(seed * 0x100000001b3ull + uint64_t(number) * 0x9e3779b97f4a7c15ull);
@@ -1423,6 +1562,64 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
     const size_t share = (owed.size() + size_t(stagesLeft) - 1) / size_t(stagesLeft);
     owed.resize(std::min(owed.size(), share + (t.stage > 3 ? 1 : 0)));
 
+    const bool scripted = t.world >= 2 && t.stage == kStagesPerWorld;
+    const Style style = t.world >= 2 && !scripted ? stylesOf(t.world, seed)[size_t(t.stage - 1)] : Style::Rolling;
+    if (t.world >= 2) {
+        b.noRepeats = true;
+        b.maxGround = t.world == 2 ? kMaxGround + 1 : kMaxGround + 2;
+        b.profileMid = 6.5;
+        b.profileSwing = 4.6;
+        b.profileRipple = 1.4;
+        // the high styles stand on ground up to a few rows under the top
+        constexpr int kHighGround = kHighestLedge - 2;
+        const double lo = kMinGround + 1, hi = kHighGround;
+        auto jitter = [&](double lowest, double highest) { return lowest + (highest - lowest) * rng.range(0, 100) / 100.0; };
+        auto& keys = b.profileKeys;
+        switch (style) {
+        case Style::Low:
+            b.profileMid = 3, b.profileSwing = 1.0, b.profileRipple = 0.6;
+            break;
+        case Style::Tall:
+            b.maxGround = kHighGround;
+            b.profileMid = 10.5, b.profileSwing = 1.8;
+            break;
+        case Style::Descent:  // from the top down, steeply early or late
+            keys = {{0, hi}, {jitter(0.25, 0.75), jitter(lo + 2, hi - 2)}, {1, lo}};
+            b.startHeight = kHighGround;
+            break;
+        case Style::Climb:  // up all the way to a summit
+            keys = {{0, lo}, {jitter(0.25, 0.75), jitter(lo + 2, hi - 2)}, {1, hi}};
+            b.startHeight = kMinGround;
+            break;
+        case Style::Hill:
+            keys = {{0, lo}, {jitter(0.25, 0.75), hi}, {1, lo}};
+            break;
+        case Style::Valley:
+            keys = {{0, hi - 1}, {jitter(0.25, 0.75), lo}, {1, hi - 1}};
+            b.startHeight = kHighGround - 2;
+            break;
+        case Style::TwinPeaks: {
+            const double p = jitter(0.2, 0.35), q = jitter(0.65, 0.8);
+            keys = {{0, lo}, {p, hi}, {(p + q) / 2, lo}, {q, hi - 1}, {1, lo}};
+            break;
+        }
+        case Style::Terraces:  // three broad shelves, each higher
+            keys = {{0, lo}, {0.3, lo}, {0.36, lo + 4}, {0.62, lo + 4}, {0.68, hi}, {1, hi}};
+            break;
+        case Style::Cave:
+            b.maxGround = kMaxGround - 2;
+            b.profileMid = 5, b.profileSwing = 2.5, b.profileRipple = 0.8;
+            break;
+        case Style::TwinRoutes:
+            b.profileSwing = 3;
+            break;
+        case Style::Rolling: break;
+        }
+        if (!keys.empty()) {
+            b.maxGround = kHighGround;
+            b.profileSwing = 0.8, b.profileRipple = 0.6;
+        }
+    }
     b.start();
     int last = -1;
     if (t.world == 1 && t.stage == 1) b.highStep(true);
@@ -1432,19 +1629,15 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
     size_t next = 0;
     int nextCheckPoint = std::min(kCheckPointSpacing, t.length / 2);
     int sinceAgenda = 0;
-    if (t.world >= 2) {
-        b.noRepeats = true;
-        b.maxGround = t.world == 2 ? kMaxGround + 1 : kMaxGround + 2;
-        b.profileMid = 6.5;
-        b.profileSwing = 4.6;
-        b.profileRipple = 1.4;
-    }
     // Later worlds go in phrases: tension (what the level must show, or a
-    // hazard or enemy group), a rest, then a landmark of the world.
-    const std::vector<Landmark>& landmarks = landmarksOf(t.world);
-    int beat = 0, phrase = 0;
+    // hazard or enemy group), a rest, then a landmark of the world; how many
+    // pieces of tension and how long a rest vary, so that the landmarks of
+    // one world fall at new places.
+    const std::vector<Landmark> landmarks =
+        t.world >= 2 && !scripted ? landmarkOrder(style, t.world, rng) : std::vector<Landmark>{};
+    int beat = 0;
+    int tension = t.world >= 2 && !scripted ? rng.range(1, 3) : 0;
     size_t nextLandmark = 0;
-    const bool scripted = t.world >= 2 && t.stage == kStagesPerWorld;
     if (scripted) {
         showpiece(b, t.world, std::vector<Feature>(agenda.begin() + long(next), agenda.end()));
         next = agenda.size();
@@ -1455,21 +1648,19 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
             nextCheckPoint = b.x + kCheckPointSpacing;
             continue;
         }
-        // one or two pieces of tension, alternating from phrase to phrase
-        // and between neighbouring stages, so the landmarks fall at new places
-        const int tension = 1 + (phrase + t.stage) % 2;
         if (beat < tension) {
             if (next < agenda.size()) featurePiece(b, agenda[next++]);
             else randomPiece(b, last);
         } else if (beat == tension) {
-            b.run(rng.range(5, 8));
+            b.run(rng.range(3, 8));
         } else {
             landmark(b, landmarks[nextLandmark++ % landmarks.size()]);
             beat = -1;
-            ++phrase;
+            tension = rng.range(1, 3);
         }
         ++beat;
-        if (rng.chance(50)) b.transition();
+        // the ground keeps to the style's profile
+        if (std::abs(b.target() - b.h) >= 2 || rng.chance(50)) b.transition();
     }
     while (!scripted && (b.x < t.length || next < agenda.size()) && b.x < kCapacity - 80) {
         if (b.x >= nextCheckPoint && b.x < t.length - 30) {
@@ -1492,9 +1683,11 @@ Level compose(int number, uint64_t seed, const std::set<Feature>& usedInWorld, s
     // the things every level has: a power-up or two where they help
     if (t.length > 150 && b.has(Feature::ExtraTime)) b.powerUpRun(Feature::ExtraTime);
     if (b.rng.chance(50) && b.has(Feature::Life)) b.powerUpRun(Feature::Life);
+    if (style == Style::Climb) b.summit("summit", kHighestLedge - 1);
     b.finishLevel();
 
     const int width = b.x;
+    if (style == Style::Cave) caveCeiling(lv, rng, kStartRun, width - kEndRun / 2);
     shapeCorners(lv, b.surf, width);
     decorate(lv, rng, b.surf, width);
     lv.finish(width);

@@ -154,16 +154,46 @@ std::string Level::toTMX() const {
     return out;
 }
 
-// A column's top is its highest ground cell (a pit has none and counts as
-// low); "above the bottom third" is a top in the upper two thirds of the rows.
+// A column's top is its highest ground cell with air above it: a cave's
+// ceiling that reaches the top of the map is no place to stand, so the solid
+// cells hanging from the top row are passed over. A pit has none.
+int columnTop(const Level& level, int x) {
+    const Layer& ground = level.ground();
+    int yu = level.height() - 1;
+    while (yu >= 0 && ground.at(x, yu) != 0) --yu;
+    if (yu < 0) return level.height() - 1;  // solid from top to bottom
+    for (; yu >= 0; --yu)
+        if (ground.at(x, yu) != 0) return yu;
+    return -1;
+}
+
+std::vector<double> silhouette(const Level& level, int points) {
+    std::vector<double> out(size_t(std::max(points, 1)), 0.0);
+    const int w = level.width();
+    if (w <= 0) return out;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int a = int(i * size_t(w) / out.size());
+        const int b = std::max(a + 1, int((i + 1) * size_t(w) / out.size()));
+        double sum = 0;
+        for (int x = a; x < b; ++x) sum += columnTop(level, x) + 1;
+        out[i] = sum / (b - a);
+    }
+    return out;
+}
+
+double silhouetteDistance(const std::vector<double>& a, const std::vector<double>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += std::abs(a[i] - b[i]);
+    return n ? sum / double(n) : 0;
+}
+
+// "Above the bottom third" is a top in the upper two thirds of the rows.
 Shape measure(const Level& level) {
     Shape s;
-    const Layer& ground = level.ground();
     int highest = -1, lowest = level.height(), high = 0;
     for (int x = 0; x < level.width(); ++x) {
-        int top = -1;
-        for (int yu = level.height() - 1; yu >= 0 && top < 0; --yu)
-            if (ground.at(x, yu) != 0) top = yu;
+        const int top = columnTop(level, x);
         if (top < 0) continue;
         highest = std::max(highest, top);
         lowest = std::min(lowest, top);

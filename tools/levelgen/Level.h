@@ -103,4 +103,12 @@ struct Shape {
 };
 Shape measure(const Level& level);
 
+// The top of column x as measure counts it (height of the cell, -1 for a pit).
+int columnTop(const Level& level, int x);
+// The level's outline as a player remembers it: the column tops plus one (a
+// pit 0), averaged over `points` equal spans of the level's width.
+std::vector<double> silhouette(const Level& level, int points);
+// The mean absolute difference of two outlines, in rows.
+double silhouetteDistance(const std::vector<double>& a, const std::vector<double>& b);
+
 } // namespace levelgen

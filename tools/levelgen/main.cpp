@@ -10,8 +10,9 @@
 // content/levels); the same seed gives the same bytes, except for the levels
 // of the hand-made list (default DIR/handmade.txt, when it exists), which
 // are left as they are. --summary prints one line per level: size, time,
-// coins, its shape figures (levelgen::measure) and what the level brings,
-// then the per-world shape figures as a Markdown table. --tiled
+// coins, its shape figures (levelgen::measure), the silhouette distance to
+// the nearest other level of its world and what the level brings, then the
+// per-world figures as a Markdown table. --tiled
 // copies the levels from --levels (default content/levels) and the pictures
 // from an asset tree (assetgen --no-mask; a masked tree needs --content for
 // the password) into DIR. --fold cuts a wide picture (a rasterised level)
@@ -21,6 +22,7 @@
 
 #include "app/DeploymentSettings.h"
 #include "engine/renderer/Image.h"
+#include "tools/levelgen/Contract.h"
 #include "tools/levelgen/Generator.h"
 #include "tools/levelgen/Picture.h"
 #include "tools/levelgen/TiledFolder.h"
@@ -89,6 +91,12 @@ int countItems(const Level& lv, int gid) {
     return n;
 }
 
+std::string fixed1(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -96,13 +104,36 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[half] : (v[half - 1] + v[half]) / 2;
 }
 
+constexpr int kOutlinePoints = 64;
+
+// For each level of `levels` that is not hand-made, the silhouette distance
+// to the nearest other such level of its world: how far it is from reading
+// as a copy of another.
+std::map<int, double> nearestOutlines(const std::vector<Level>& levels, const std::set<int>& handMade) {
+    std::map<int, std::vector<double>> outline;
+    for (const Level& lv : levels)
+        if (!handMade.count(lv.number())) outline[lv.number()] = silhouette(lv, kOutlinePoints);
+    std::map<int, double> nearest;
+    for (const auto& [n, a] : outline)
+        for (const auto& [m, b] : outline) {
+            if (m == n || (m - 1) / kStagesPerWorld != (n - 1) / kStagesPerWorld) continue;
+            const double d = silhouetteDistance(a, b);
+            auto it = nearest.find(n);
+            if (it == nearest.end() || d < it->second) nearest[n] = d;
+        }
+    return nearest;
+}
+
 // The per-world figures of the levels README, as a Markdown table.
-void printWorldShapes(const std::map<int, std::vector<Shape>>& shapes) {
+void printWorldShapes(const std::map<int, std::vector<Shape>>& shapes, const std::map<int, std::vector<double>>& outlines) {
     std::printf("\n| world | levels | rows of height used (median, range) | columns above the bottom third (median) | "
-                "distinct set pieces (median) | longest repeat (median, most) | levels with an upper route |\n"
-                "|---|---|---|---|---|---|---|\n");
+                "distinct set pieces (median) | longest repeat (median, most) | levels with an upper route | "
+                "silhouette distance to the nearest level of the world (min, median) |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     for (const auto& [world, list] : shapes) {
         std::vector<double> rows, high, distinct, repeat;
+        const auto o = outlines.find(world);
+        const std::vector<double> near = o != outlines.end() ? o->second : std::vector<double>{};
         int upper = 0;
         for (const Shape& s : list) {
             upper += s.upperRoutes > 0;
@@ -111,10 +142,11 @@ void printWorldShapes(const std::map<int, std::vector<Shape>>& shapes) {
             distinct.push_back(s.distinctPieces);
             repeat.push_back(s.longestRepeat);
         }
-        std::printf("| %d | %zu | %g (%g to %g) | %.0f %% | %g | %g, %g | %d |\n", world, list.size(), median(rows),
+        std::printf("| %d | %zu | %g (%g to %g) | %.0f %% | %g | %g, %g | %d | %s |\n", world, list.size(), median(rows),
                     *std::min_element(rows.begin(), rows.end()), *std::max_element(rows.begin(), rows.end()),
                     median(high), median(distinct), median(repeat), *std::max_element(repeat.begin(), repeat.end()),
-                    upper);
+                    upper, near.empty() ? "-" : (fixed1(*std::min_element(near.begin(), near.end())) + ", " +
+                                                 fixed1(median(near))).c_str());
     }
 }
 
@@ -151,6 +183,8 @@ int writeLevels(const Options& o) {
     if ((!o.handMade.empty() || std::filesystem::exists(list)) && !readHandMade(list, handMade)) return 1;
     const std::vector<Level> levels = generateCampaign(o.seed);
     std::map<int, std::vector<Shape>> shapes;  // world -> its generated levels
+    std::map<int, std::vector<double>> outlines;  // world -> their silhouette distances
+    const std::map<int, double> nearest = o.summary ? nearestOutlines(levels, handMade) : std::map<int, double>{};
     for (const Level& lv : levels) {
         if (handMade.count(lv.number())) {
             if (o.summary) std::printf("level %3d  hand-made, left as it is\n", lv.number());
@@ -170,14 +204,17 @@ int writeLevels(const Options& o) {
                 if (introLevel(Feature(i)) == lv.number()) brings += std::string(brings.empty() ? "" : ", ") + featureName(Feature(i));
             const Shape s = measure(lv);
             shapes[lv.world()].push_back(s);
+            const auto near = nearest.find(lv.number());
+            if (near != nearest.end()) outlines[lv.world()].push_back(near->second);
             std::printf("level %3d  %3d x %2d  %3d s  %3d coins  %2zu routes  %zu masks  rows used %2d  high %3.0f %%  "
-                        "pieces %2d  repeat %d  upper %d  %s\n",
+                        "pieces %2d  repeat %d  upper %d  outline %4s  %s\n",
                         lv.number(), lv.width(), lv.height(), lv.levelTime(), countItems(lv, 71) + 15 * countItems(lv, 83),
                         lv.paths().size(), lv.masks().size(), s.rowsUsed, 100 * s.highShare, s.distinctPieces,
-                        s.longestRepeat, s.upperRoutes, brings.c_str());
+                        s.longestRepeat, s.upperRoutes, near != nearest.end() ? fixed1(near->second).c_str() : "-",
+                        brings.c_str());
         }
     }
-    if (o.summary) printWorldShapes(shapes);
+    if (o.summary) printWorldShapes(shapes, outlines);
     std::printf("levelgen: %zu levels in %s (%zu hand-made left alone)\n", levels.size() - handMade.size(),
                 o.out.c_str(), handMade.size());
     return 0;
