@@ -13,20 +13,29 @@ SoundManager* SoundManager::getInstance() {
 
 SoundManager::~SoundManager() = default;
 
-void SoundManager::preloadAudio(const std::string& file, const std::function<void(bool)>& callback) {
+namespace {
+
+// Content delivered by an update, in the writable folder, takes precedence.
+std::string preloadPath(const std::string& file) {
     qe::FileUtils* files = qe::FileUtils::getInstance();
     std::string updated = files->getWritablePath() + file;
-    const std::string& path = files->isFileExist(updated) ? updated : file;
-    AudioEngine::preload(path, [callback](bool ok) {
+    return files->isFileExist(updated) ? updated : file;
+}
+
+} // namespace
+
+void SoundManager::preloadAudio(const std::string& file, const std::function<void(bool)>& callback) {
+    AudioEngine::preload(preloadPath(file), [callback](bool ok) {
         if (callback) callback(ok);
     });
 }
 
 void SoundManager::preLoadSound(const std::string& file) { preloadAudio(file, nullptr); }
-void SoundManager::preLoadBackgroundMusic(const std::string& file) { preloadAudio(file, nullptr); }
+// Music streams while it plays, so its preload only checks that it opens.
+void SoundManager::preLoadBackgroundMusic(const std::string& file) { AudioEngine::preloadMusic(preloadPath(file)); }
 
-int SoundManager::start(const std::string& file, bool loop, float volume) {
-    int id = AudioEngine::play2d(file, loop, volume);
+int SoundManager::start(const std::string& file, bool loop, float volume, bool music) {
+    int id = music ? AudioEngine::playMusic(file, loop, volume) : AudioEngine::play2d(file, loop, volume);
     if (id != AudioEngine::INVALID_ID) {
         // Finished instances leave the tables, so they do not grow over a session.
         AudioEngine::setFinishCallback(id, [this](int finished, const std::string& path) {
@@ -42,7 +51,7 @@ int SoundManager::playSound(const std::string& file, bool loop) {
     if (_soundDisabled) return INVALID_ID;
     // New instances take the volume last set, so the player's setting holds
     // for every effect, not just the ones playing when it was changed.
-    int id = start(file, loop, _soundVolume);
+    int id = start(file, loop, _soundVolume, false);
     if (id != AudioEngine::INVALID_ID) _effects.emplace(file, id);
     return id;
 }
@@ -51,7 +60,7 @@ void SoundManager::playBackgroundMusic(const std::string& file) { playBackground
 
 void SoundManager::playBackgroundMusic(const std::string& file, bool loop) {
     if (_musicDisabled) return;
-    int id = start(file, loop, _musicVolume);
+    int id = start(file, loop, _musicVolume, true);
     if (id != AudioEngine::INVALID_ID) _music.emplace(file, id);
 }
 

@@ -73,7 +73,8 @@ protected:
     SoundManager() = default;
 
 private:
-    int start(const std::string& file, bool loop, float volume);
+    // Music streams from its file (one track at a time); effects play from memory.
+    int start(const std::string& file, bool loop, float volume, bool music);
     void stopAllSoundBut(int keep);
     static void eraseFile(std::multimap<std::string, int>& table, const std::string& file);
 

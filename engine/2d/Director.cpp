@@ -10,6 +10,7 @@
 #include "engine/event/EventListenerCustom.h"
 #include "engine/platform/RenderView.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/ui/MenuFocus.h"
 
 #include <SDL.h>
@@ -70,6 +71,7 @@ void Director::setNextScene() {
             _runningScene->onExitTransitionDidStart();
             _runningScene->onExit();
             _runningScene->cleanup();
+            _sceneLeft = true;
         }
         _runningScene->release();
     }
@@ -117,6 +119,12 @@ void Director::mainLoop(float dt) {
     if (_drawing) drawScene();
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();
+    // Pictures are kept only while something on stage (or a loaded sheet)
+    // uses them; a phone has no memory for every scene's art at once.
+    if (_sceneLeft) {
+        _sceneLeft = false;
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
 }
 
 void Director::drawScene() {

@@ -124,6 +124,7 @@ private:
     bool _animating = true;
     bool _paused = false;
     bool _drawing = true;
+    bool _sceneLeft = false;  // a scene left the stage this frame
 };
 
 } // namespace qe

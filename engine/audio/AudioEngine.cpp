@@ -24,6 +24,8 @@ constexpr int kInitialMixChannels = 16;
 constexpr int kMaxMixChannels = 64;
 constexpr int kNoOwner = -1;
 constexpr int kLoopForever = -1;
+// Music has no mixer channel; this marks its instances.
+constexpr int kMusicChannel = kMaxMixChannels;
 
 struct Instance {
     std::string path;
@@ -39,6 +41,7 @@ enum class DeviceState { Closed, Open, Failed };
 struct Engine {
     DeviceState device = DeviceState::Closed;
     std::unordered_map<std::string, Mix_Chunk*> cache;
+    Mix_Music* music = nullptr;  // the track streaming now, if any
     std::unordered_map<int, Instance> instances;
     std::vector<int> channelOwner;
     int nextId = 0;
@@ -54,6 +57,9 @@ Engine& engine() {
 // main thread before the channel starts, and the queue finished channels post to.
 std::array<std::atomic<int>, kMaxMixChannels> gChannelIds;
 std::atomic<MainThreadQueue*> gQueue{nullptr};
+// The id of the streaming track; cleared before a halt so that SDL_mixer's
+// finish hook, which also runs on a halt, reports nothing.
+std::atomic<int> gMusicId{kNoOwner};
 
 void onInstanceFinished(int id, int channel);
 
@@ -66,9 +72,29 @@ void onChannelFinished(int channel) {
     queue->post([id, channel] { onInstanceFinished(id, channel); });
 }
 
+// Runs on the mixer's thread (or inside Mix_HaltMusic): only posts.
+void onMusicFinished() {
+    int id = gMusicId.exchange(kNoOwner);
+    MainThreadQueue* queue = gQueue.load();
+    if (id == kNoOwner || !queue) return;
+    queue->post([id] { onInstanceFinished(id, kMusicChannel); });
+}
+
+void freeMusic() {
+    Engine& e = engine();
+    gMusicId.store(kNoOwner);
+    if (e.music) Mix_FreeMusic(e.music);  // halts it first
+    e.music = nullptr;
+}
+
 void releaseChannel(int channel) {
     Engine& e = engine();
-    if (channel >= 0 && channel < static_cast<int>(e.channelOwner.size())) e.channelOwner[channel] = kNoOwner;
+    if (channel == kMusicChannel) {
+        freeMusic();
+        return;
+    }
+    if (channel < 0 || channel >= kMaxMixChannels) return;
+    if (channel < static_cast<int>(e.channelOwner.size())) e.channelOwner[channel] = kNoOwner;
     gChannelIds[channel].store(kNoOwner);
 }
 
@@ -102,8 +128,19 @@ bool openDevice() {
     int channels = Mix_AllocateChannels(kInitialMixChannels);
     e.channelOwner.assign(static_cast<size_t>(channels), kNoOwner);
     Mix_ChannelFinished(onChannelFinished);
+    Mix_HookMusicFinished(onMusicFinished);
     e.device = DeviceState::Open;
     return true;
+}
+
+// Through SDL's file layer, which also reads an Android package's assets.
+Mix_Music* openMusic(const std::string& path) {
+    Engine& e = engine();
+    std::string file = e.resolver ? e.resolver(path) : path;
+    SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music) logDebug("audio: cannot open music '%s': %s", file.c_str(), file.empty() ? "not found" : Mix_GetError());
+    return music;
 }
 
 Mix_Chunk* loadChunk(const std::string& path) {
@@ -146,8 +183,36 @@ void haltInstance(int id) {
     if (!instance) return;
     int channel = instance->channel;
     engine().instances.erase(id);
-    Mix_HaltChannel(channel);
+    if (channel != kMusicChannel) Mix_HaltChannel(channel);
     releaseChannel(channel);
+}
+
+void pauseInstance(Instance& instance) {
+    if (instance.channel == kMusicChannel)
+        Mix_PauseMusic();
+    else
+        Mix_Pause(instance.channel);
+    instance.paused = true;
+}
+
+void resumeInstance(Instance& instance) {
+    if (instance.channel == kMusicChannel)
+        Mix_ResumeMusic();
+    else
+        Mix_Resume(instance.channel);
+    instance.paused = false;
+}
+
+int addInstance(const std::string& path, int channel, bool loop, float volume) {
+    Engine& e = engine();
+    int id = e.nextId++;
+    Instance instance;
+    instance.path = path;
+    instance.channel = channel;
+    instance.volume = std::clamp(volume, 0.0f, 1.0f);
+    instance.loop = loop;
+    e.instances.emplace(id, std::move(instance));
+    return id;
 }
 
 std::vector<int> idsWhere(const std::function<bool(const Instance&)>& pick) {
@@ -181,7 +246,7 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
         return INVALID_ID;
     }
     Engine& e = engine();
-    int id = e.nextId++;
+    int id = e.nextId;
     e.channelOwner[channel] = id;
     gChannelIds[channel].store(id);
     Mix_Volume(channel, mixVolume(volume));
@@ -190,27 +255,38 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
         releaseChannel(channel);
         return INVALID_ID;
     }
-    Instance instance;
-    instance.path = path;
-    instance.channel = channel;
-    instance.volume = std::clamp(volume, 0.0f, 1.0f);
-    instance.loop = loop;
-    e.instances.emplace(id, std::move(instance));
-    return id;
+    return addInstance(path, channel, loop, volume);
+}
+
+void AudioEngine::preloadMusic(const std::string& path, PreloadCallback callback) {
+    Mix_Music* music = openDevice() ? openMusic(path) : nullptr;
+    if (music) Mix_FreeMusic(music);
+    if (callback) callback(music != nullptr);
+}
+
+int AudioEngine::playMusic(const std::string& path, bool loop, float volume) {
+    if (!openDevice()) return INVALID_ID;
+    Engine& e = engine();
+    for (int id : idsWhere([](const Instance& i) { return i.channel == kMusicChannel; })) haltInstance(id);
+    Mix_Music* music = openMusic(path);
+    if (!music) return INVALID_ID;
+    Mix_VolumeMusic(mixVolume(volume));
+    e.music = music;
+    gMusicId.store(e.nextId);
+    if (Mix_PlayMusic(music, loop ? kLoopForever : 1) < 0) {
+        logDebug("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        freeMusic();
+        return INVALID_ID;
+    }
+    return addInstance(path, kMusicChannel, loop, volume);
 }
 
 void AudioEngine::pause(int id) {
-    if (Instance* instance = find(id)) {
-        Mix_Pause(instance->channel);
-        instance->paused = true;
-    }
+    if (Instance* instance = find(id)) pauseInstance(*instance);
 }
 
 void AudioEngine::resume(int id) {
-    if (Instance* instance = find(id)) {
-        Mix_Resume(instance->channel);
-        instance->paused = false;
-    }
+    if (Instance* instance = find(id)) resumeInstance(*instance);
 }
 
 void AudioEngine::stop(int id) { haltInstance(id); }
@@ -230,7 +306,10 @@ void AudioEngine::stopAll() {
 void AudioEngine::setVolume(int id, float volume) {
     if (Instance* instance = find(id)) {
         instance->volume = std::clamp(volume, 0.0f, 1.0f);
-        Mix_Volume(instance->channel, mixVolume(volume));
+        if (instance->channel == kMusicChannel)
+            Mix_VolumeMusic(mixVolume(volume));
+        else
+            Mix_Volume(instance->channel, mixVolume(volume));
     }
 }
 
@@ -258,9 +337,9 @@ void AudioEngine::setFinishCallback(int id, FinishCallback callback) {
 
 void AudioEngine::uncache(const std::string& path) {
     Engine& e = engine();
+    for (int id : idsWhere([&](const Instance& i) { return i.path == path; })) haltInstance(id);
     auto it = e.cache.find(path);
     if (it == e.cache.end()) return;
-    for (int id : idsWhere([&](const Instance& i) { return i.path == path; })) haltInstance(id);
     Mix_FreeChunk(it->second);
     e.cache.erase(it);
 }
@@ -277,6 +356,7 @@ void AudioEngine::end() {
     if (e.device == DeviceState::Open) {
         uncacheAll();
         Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,7 +1,9 @@
 #pragma once
-// Identifier-based sound playback over SDL_mixer: effects and looping music
-// alike are decoded into memory and played on mixer channels, so any number
-// of them overlap and loops are sample-exact. Main thread only; finish
+// Identifier-based sound playback over SDL_mixer. Effects are decoded into
+// memory and played on mixer channels, so any number of them overlap and
+// loops are sample-exact. Music streams from its file while it plays (a
+// decoded track of half a minute would hold megabytes), one track at a time.
+// Both kinds answer the same calls by identifier. Main thread only; finish
 // callbacks are delivered through the main-thread queue. When the audio
 // device cannot be opened every call is harmless: plays return INVALID_ID.
 
@@ -32,6 +34,12 @@ public:
     static void preload(const std::string& path, PreloadCallback callback = nullptr);
     // volume 0..1. Loads the file first when it is not cached.
     static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
+
+    // Checks that the file opens as music; nothing is kept decoded.
+    static void preloadMusic(const std::string& path, PreloadCallback callback = nullptr);
+    // Streams the file through SDL's file layer. A track already streaming is
+    // stopped first, without its finish callback.
+    static int playMusic(const std::string& path, bool loop = true, float volume = 1.0f);
 
     static void pause(int id);
     static void resume(int id);

@@ -41,6 +41,11 @@ public:
     const unsigned char* getBytes() const { return _bytes.data(); }
     const std::vector<unsigned char>& bytes() const { return _bytes; }
     std::string toString() const { return std::string(_bytes.begin(), _bytes.end()); }
+    // Hands the bytes over without a copy and goes back to the null state.
+    std::vector<unsigned char> takeBytes() {
+        _null = true;
+        return std::move(_bytes);
+    }
 
     bool operator==(const Data& o) const { return _null == o._null && _bytes == o._bytes; }
     bool operator!=(const Data& o) const { return !(*this == o); }

@@ -52,7 +52,7 @@ bool readResourceFile(const std::string& name, std::vector<uint8_t>& bytes) {
         logDebug("file %s: not found on the search paths or unreadable", name.c_str());
         return false;
     }
-    bytes.assign(data.getBytes(), data.getBytes() + data.getSize());
+    bytes = data.takeBytes();
     return true;
 }
 

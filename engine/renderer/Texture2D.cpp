@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace qe {
 
 namespace {
@@ -28,6 +30,11 @@ Uint32 preferredFormat(SDL_Renderer* renderer) {
 Texture2D* Texture2D::createWithImage(const Image* image) {
     auto* texture = new Texture2D();
     return createWith(texture, texture->initWithImage(image));
+}
+
+Texture2D* Texture2D::createWithData(std::vector<uint8_t> rgba, int pixelsWide, int pixelsHigh) {
+    auto* texture = new Texture2D();
+    return createWith(texture, texture->initWithData(std::move(rgba), pixelsWide, pixelsHigh));
 }
 
 Texture2D::~Texture2D() { releaseDeviceTexture(); }
@@ -69,6 +76,25 @@ Size Texture2D::getContentSize() const {
     return Size(_width / scale, _height / scale);
 }
 
+// In bands of rows, so a large sheet never needs a second whole copy for
+// the conversion.
+bool Texture2D::upload(SDL_Texture* texture, uint32_t format) const {
+    const int pitch = _width * 4;
+    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, _pixels.data(), pitch) == 0;
+    constexpr int kBandBytes = 256 * 1024;
+    const int bandRows = std::max(1, kBandBytes / pitch);
+    std::vector<uint8_t> band(static_cast<size_t>(std::min(bandRows, _height)) * pitch);
+    for (int row = 0; row < _height; row += bandRows) {
+        const int rows = std::min(bandRows, _height - row);
+        const uint8_t* source = &_pixels[static_cast<size_t>(row) * pitch];
+        SDL_Rect area{0, row, _width, rows};
+        if (SDL_ConvertPixels(_width, rows, SDL_PIXELFORMAT_RGBA32, source, pitch, format, band.data(), pitch) != 0 ||
+            SDL_UpdateTexture(texture, &area, band.data(), pitch) != 0)
+            return false;
+    }
+    return true;
+}
+
 SDL_Texture* Texture2D::getSDLTexture(RenderView* view) {
     if (_sdlTexture && view == _deviceView) return _sdlTexture;
     releaseDeviceTexture();
@@ -80,11 +106,7 @@ SDL_Texture* Texture2D::getSDLTexture(RenderView* view) {
         logDebug("texture %dx%d: device refused it: %s", _width, _height, SDL_GetError());
         return nullptr;
     }
-    std::vector<uint8_t> converted(_pixels.size());
-    int pitch = _width * 4;
-    if (SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), pitch, format, converted.data(),
-                          pitch) != 0 ||
-        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) != 0) {
+    if (!upload(texture, format)) {
         logDebug("texture %dx%d: upload failed: %s", _width, _height, SDL_GetError());
         SDL_DestroyTexture(texture);
         return nullptr;

@@ -22,6 +22,8 @@ class Texture2D : public Ref {
 public:
     // Null when the image is empty.
     static Texture2D* createWithImage(const Image* image);
+    // Takes `pixelsWide * pixelsHigh * 4` RGBA bytes; null when the size is wrong.
+    static Texture2D* createWithData(std::vector<uint8_t> rgba, int pixelsWide, int pixelsHigh);
 
     Texture2D() = default;
     ~Texture2D() override;
@@ -46,6 +48,8 @@ public:
     void releaseDeviceTexture();
 
 private:
+    bool upload(SDL_Texture* texture, uint32_t format) const;
+
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;

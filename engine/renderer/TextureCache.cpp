@@ -26,7 +26,8 @@ Texture2D* TextureCache::addImageFromMemory(const std::string& key, const uint8_
     if (Texture2D* cached = getTextureForKey(key)) return cached;
     Image image;
     if (!image.initWithImageData(data, size, key)) return nullptr;
-    return insert(key, Texture2D::createWithImage(&image));
+    // The decoded pixels move into the texture: a large sheet is never held twice.
+    return insert(key, Texture2D::createWithData(std::move(image.getData()), image.getWidth(), image.getHeight()));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {

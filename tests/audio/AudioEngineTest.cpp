@@ -96,6 +96,14 @@ std::vector<int16_t> readRaw(const std::string& path) {
     return samples;
 }
 
+// What the disk driver wrote reached full loudness somewhere.
+void expectLoudOutput(const std::string& diskFile) {
+    std::vector<int16_t> out = readRaw(diskFile);
+    int peak = 0;
+    for (int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 6000) << out.size() << " samples read";
+}
+
 // Every test gets a fresh device on SDL's disk driver, so the mixed output can be read back.
 class AudioEngineTest : public ::testing::Test {
 protected:
@@ -149,10 +157,7 @@ TEST_P(AudioFormatTest, GeneratedSoundReachesTheDeviceAndFiresItsFinishCallbackO
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
 
     AudioEngine::end(); // flushes and closes the disk file
-    std::vector<int16_t> out = readRaw(diskFile);
-    int peak = 0;
-    for (int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 6000) << out.size() << " samples read";
+    expectLoudOutput(diskFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioFormatTest, ::testing::Values("wav", "mp3"));
@@ -178,6 +183,76 @@ TEST_F(AudioEngineTest, LoopRepeatsWithoutAGapAndNeverFinishes) {
     ASSERT_LT(first, last);
     EXPECT_GT(last - first, 441 * 2 * 10) << "fewer than ten repetitions mixed";
     EXPECT_EQ(std::count(first, last, int16_t{0}), 0);
+}
+
+class MusicFormatTest : public AudioEngineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MusicFormatTest, StreamedMusicReachesTheDeviceAndFiresItsFinishCallbackOnce) {
+    std::vector<int16_t> tone = sine(0.3, 330.0, 12000);
+    std::string file = std::string(GetParam()) == "mp3" ? writeMp3("track.mp3", tone) : writeWav("track.wav", tone);
+    bool preloaded = false;
+    AudioEngine::preloadMusic(file, [&](bool ok) { preloaded = ok; });
+    EXPECT_TRUE(preloaded);
+    int calls = 0;
+    std::thread::id callbackThread;
+    int id = AudioEngine::playMusic(file, false);
+    ASSERT_NE(id, AudioEngine::INVALID_ID);
+    EXPECT_FALSE(AudioEngine::isLoop(id));
+    AudioEngine::setFinishCallback(id, [&](int fid, const std::string& path) {
+        ++calls;
+        EXPECT_EQ(fid, id);
+        EXPECT_EQ(path, file);
+        callbackThread = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(pumpUntil(queue, [&] { return calls > 0; }));
+    pumpUntil(queue, [] { return false; }, 0.2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+
+    AudioEngine::end();
+    expectLoudOutput(diskFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MusicFormatTest, ::testing::Values("wav", "mp3"));
+
+TEST_F(AudioEngineTest, MusicLoopsBesideEffectsAndANewTrackReplacesTheOldSilently) {
+    std::string level = writeWav("music_level.wav", std::vector<int16_t>(441, 5000));
+    std::string other = writeWav("music_other.wav", sine(2.0, 220.0, 8000));
+    std::string effect = writeWav("music_effect.wav", sine(2.0, 880.0, 4000));
+    int finished = 0;
+    int music = AudioEngine::playMusic(level, true, 0.5f);
+    ASSERT_NE(music, AudioEngine::INVALID_ID);
+    AudioEngine::setFinishCallback(music, [&](int, const std::string&) { ++finished; });
+    int sfx = AudioEngine::play2d(effect, true);
+    ASSERT_NE(sfx, AudioEngine::INVALID_ID);
+    EXPECT_NE(music, sfx);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 2);
+    EXPECT_TRUE(AudioEngine::isLoop(music));
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(music), 0.5f);
+    pumpUntil(queue, [] { return false; }, 0.3);
+    EXPECT_EQ(finished, 0) << "a looped track never finishes";
+
+    AudioEngine::pause(music);
+    EXPECT_EQ(AudioEngine::getState(music), AudioEngine::AudioState::PAUSED);
+    EXPECT_EQ(AudioEngine::getState(sfx), AudioEngine::AudioState::PLAYING);
+    AudioEngine::resumeAll();
+    EXPECT_EQ(AudioEngine::getState(music), AudioEngine::AudioState::PLAYING);
+    AudioEngine::setVolume(music, 2.0f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(music), 1.0f);
+
+    int next = AudioEngine::playMusic(other);
+    ASSERT_NE(next, AudioEngine::INVALID_ID);
+    EXPECT_EQ(AudioEngine::getState(music), AudioEngine::AudioState::ERROR);
+    EXPECT_EQ(AudioEngine::getState(sfx), AudioEngine::AudioState::PLAYING) << "effects play on";
+    AudioEngine::stop(next);
+    EXPECT_EQ(AudioEngine::getState(next), AudioEngine::AudioState::ERROR);
+    pumpUntil(queue, [] { return false; }, 0.1);
+    EXPECT_EQ(finished, 0) << "replacing or stopping a track fires no finish callback";
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 1);
+    AudioEngine::uncache(effect);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
 }
 
 TEST_F(AudioEngineTest, InstancesOverlapAndAreControlledById) {
@@ -241,6 +316,13 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFileIsRefusedAndNamed) {
         AudioEngine::preload(path, [&](bool ok) { result = ok; });
         EXPECT_EQ(result, 0);
         EXPECT_NE(log.find(path), std::string::npos);
+        log.clear();
+        EXPECT_EQ(AudioEngine::playMusic(path), AudioEngine::INVALID_ID);
+        result = -1;
+        AudioEngine::preloadMusic(path, [&](bool ok) { result = ok; });
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(log.find(path), std::string::npos);
+        EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
     }
     setLogSink(nullptr);
 }
@@ -264,6 +346,10 @@ TEST(AudioEngineNoDevice, EveryCallIsHarmlessWhenTheDeviceCannotOpen) {
     EXPECT_EQ(AudioEngine::play2d(wav), AudioEngine::INVALID_ID);
     bool ok = true;
     AudioEngine::preload(wav, [&](bool r) { ok = r; });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(AudioEngine::playMusic(wav), AudioEngine::INVALID_ID);
+    ok = true;
+    AudioEngine::preloadMusic(wav, [&](bool r) { ok = r; });
     EXPECT_FALSE(ok);
     AudioEngine::pause(0);
     AudioEngine::resume(0);

@@ -1,7 +1,12 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Transition.h"
 #include "engine/platform/RenderView.h"
+#include "engine/2d/Sprite.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+
+#include <vector>
 #include "tests/support/EngineFixture.h"
 
 using namespace qe;
@@ -34,6 +39,32 @@ TEST_F(EngineTest, FadeTransitionSwapsAtHalfTimeAndHandsOverWhenDone) {
     EXPECT_EQ(d->getRunningScene(), second);
     EXPECT_TRUE(second->isRunning());
     first->release();
+}
+
+TEST_F(EngineTest, APictureLeavesTheTextureCacheWithTheLastSceneUsingIt) {
+    TextureCache* cache = TextureCache::getInstance();
+    auto picture = [cache](const char* key) {
+        Image image;
+        EXPECT_TRUE(image.initWithRawData(std::vector<uint8_t>(4 * 4 * 4, 200), 4, 4));
+        return cache->addImage(key, &image);
+    };
+    Director* d = Director::getInstance();
+    Scene* first = runScene();
+    first->addChild(Sprite::createWithTexture(picture("left_behind")));
+    first->addChild(Sprite::createWithTexture(picture("carried_on")));
+    step(1);
+    Scene* second = Scene::create();
+    second->addChild(Sprite::createWithTexture(cache->getTextureForKey("carried_on")));
+    d->replaceScene(TransitionFade::create(0.2f, second));
+    step(3);
+    EXPECT_NE(cache->getTextureForKey("left_behind"), nullptr) << "still on stage during the fade";
+    step(20);
+    ASSERT_EQ(d->getRunningScene(), second);
+    EXPECT_EQ(cache->getTextureForKey("left_behind"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("carried_on"), nullptr);
+    d->replaceScene(Scene::create());
+    step(2);
+    EXPECT_EQ(cache->getTextureForKey("carried_on"), nullptr);
 }
 
 TEST_F(EngineTest, FixedHeightPolicyWidensTheDesignOnWideFrames) {
