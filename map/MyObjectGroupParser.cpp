@@ -22,6 +22,10 @@ float number(const char** attributes, const char* name) {
 MyObjectGroupParser::MyObjectGroupParser(TiledObjectGroups& groups, const qe::Size& mapSize)
     : _groups(groups), _mapSize(mapSize), _scale(qe::Director::getInstance()->getContentScaleFactor()) {}
 
+MyObjectGroupParser::MyObjectGroupParser(TiledObjectGroups& groups) : MyObjectGroupParser(groups, qe::Size::ZERO) {
+    _sizeFromDocument = true;
+}
+
 bool MyObjectGroupParser::parse(const char* xml, size_t length) {
     qe::SAXParser parser;
     parser.setDelegator(this);
@@ -36,6 +40,12 @@ void MyObjectGroupParser::startElement(const char* name, const char** attributes
     const qe::TMXElement kind = qe::classifyTMXElement(parent, name);
     _open.push_back(kind);
     switch (kind) {
+    case qe::TMXElement::Map:
+        if (_sizeFromDocument) {
+            _mapSize = qe::Size(number(attributes, "width") * number(attributes, "tilewidth") / _scale,
+                                number(attributes, "height") * number(attributes, "tileheight") / _scale);
+        }
+        break;
     case qe::TMXElement::ObjectGroup:
         _currentGroup = attribute(attributes, "name");
         _groups.emplace(_currentGroup, qe::Vector<MyTiledMapObject*>());

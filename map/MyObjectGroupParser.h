@@ -20,6 +20,9 @@ class MyObjectGroupParser : public qe::SAXDelegator {
 public:
     // Adds to `groups`, which must outlive the parse. `mapSize` in points.
     MyObjectGroupParser(TiledObjectGroups& groups, const qe::Size& mapSize);
+    // The map's size taken from the document's map element, for a parse
+    // shared with the map reader (which refuses a map without one).
+    explicit MyObjectGroupParser(TiledObjectGroups& groups);
 
     // False for a malformed document; objects read before the fault stay.
     [[nodiscard]] bool parse(const char* xml, size_t length);
@@ -34,6 +37,7 @@ private:
 
     TiledObjectGroups& _groups;
     qe::Size _mapSize;
+    bool _sizeFromDocument = false;
     float _scale = 1.f;
     std::string _currentGroup;
     MyTiledMapObject* _currentObject = nullptr;  // held by its group; set while an object is open

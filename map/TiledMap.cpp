@@ -68,16 +68,22 @@ bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
     qe::LogCapture why;
     // Read (and unmasked) once; every parser gets the same bytes.
     qe::Data bytes = qe::FileUtils::getInstance()->getDataFromFile(tmxFile);
+    // One parse feeds the engine's reader and the game's two parsers.
+    MyTileSetInfoParser tileSets;
+    MyObjectGroupParser objects(_objectGroups);
+    qe::SAXFanOut gameParsers(&tileSets, &objects);
     qe::RefPtr<qe::TMXMapInfo> info;
     if (bytes.isNull())
         qe::logDebug("TMX %s: cannot read the file", tmxFile.c_str());
     else
-        info = qe::TMXMapInfo::createWithData(reinterpret_cast<const char*>(bytes.getBytes()), bytes.getSize(), tmxFile);
+        info = qe::TMXMapInfo::createWithData(reinterpret_cast<const char*>(bytes.getBytes()), bytes.getSize(), tmxFile,
+                                              &gameParsers);
     if (!info) {
+        _objectGroups.clear();
         qe::reportContentError(qe::ContentKind::TILE_MAP, tmxFile, why.first());
         return false;
     }
-    readTileSetsAndObjects(bytes, info.get());
+    _tileSetImages = tileSets.getTileSetImages();
     findTileSetPictures(info.get());
     takeMarkers(info.get());
     buildWithMapInfo(info.get());
@@ -87,21 +93,6 @@ bool TiledMap::initWithTMXFile(const std::string& tmxFile) {
     if (qe::Node* enemies = getLayer(kEnemiesLayer)) removeChild(enemies, true);
     findMaskLayers();
     return true;
-}
-
-// The two game parsers, over the bytes the engine's reader took.
-void TiledMap::readTileSetsAndObjects(const qe::Data& bytes, const qe::TMXMapInfo* info) {
-    if (bytes.getSize() == 0) return;
-    const char* xml = reinterpret_cast<const char*>(bytes.getBytes());
-    MyTileSetInfoParser tileSets;
-    if (!tileSets.parse(xml, bytes.getSize())) return;
-    _tileSetImages = tileSets.getTileSetImages();
-    float scale = contentScale();
-    qe::Size tile = info->getTileSize(), cells = info->getMapSize();
-    qe::Size mapSize(cells.width * tile.width / scale, cells.height * tile.height / scale);
-    MyObjectGroupParser objects(_objectGroups, mapSize);
-    // The TMX reader read these bytes whole already, so they parse here too.
-    (void)objects.parse(xml, bytes.getSize());
 }
 
 // A level saved outside the resources (a designer's copy) names its atlas

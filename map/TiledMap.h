@@ -69,7 +69,6 @@ protected:
     qe::TMXLayer* parseLayer(qe::TMXLayerInfo* layerInfo, qe::TMXMapInfo* mapInfo) override;
 
 private:
-    void readTileSetsAndObjects(const qe::Data& xml, const qe::TMXMapInfo* mapInfo);
     void findTileSetPictures(qe::TMXMapInfo* mapInfo) const;
     void takeMarkers(qe::TMXMapInfo* mapInfo);
     void takeLayerMarkers(qe::TMXLayerInfo* layer, const qe::TMXMapInfo* mapInfo, int kind);

@@ -28,10 +28,11 @@ TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
     return createWithData(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), tmxFile);
 }
 
-TMXMapInfo* TMXMapInfo::createWithData(const char* xml, size_t length, const std::string& tmxFile) {
+TMXMapInfo* TMXMapInfo::createWithData(const char* xml, size_t length, const std::string& tmxFile,
+                                       SAXDelegator* alongside) {
     size_t slash = tmxFile.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : tmxFile.substr(0, slash + 1);
-    return read(xml, length, tmxFile, folder);
+    return read(xml, length, tmxFile, folder, alongside);
 }
 
 TMXMapInfo* TMXMapInfo::createWithXML(const std::string& xml, const std::string& resourcePath) {
@@ -39,12 +40,12 @@ TMXMapInfo* TMXMapInfo::createWithXML(const std::string& xml, const std::string&
 }
 
 TMXMapInfo* TMXMapInfo::read(const char* xml, size_t length, const std::string& fileName,
-                             const std::string& resourcePath) {
+                             const std::string& resourcePath, SAXDelegator* alongside) {
     auto* map = new TMXMapInfo();
     map->_fileName = fileName;
     map->_resourcePath = resourcePath;
     TMXReader reader(*map, resourcePath);
-    if (!reader.read(xml, length)) {
+    if (!reader.read(xml, length, alongside)) {
         logDebug("TMX %s: %s", fileName.c_str(), reader.getError().c_str());
         map->release();
         return nullptr;

@@ -23,6 +23,8 @@
 
 namespace qe {
 
+class SAXDelegator;
+
 class TMXMapInfo : public Ref {
 public:
     // Reads the document through FileUtils (so masked files arrive unmasked);
@@ -30,8 +32,11 @@ public:
     // Autoreleased; null when refused.
     static TMXMapInfo* create(const std::string& tmxFile);
     // The same from the bytes of that file, already read (and unmasked) by
-    // the caller, so that a file parsed by more than one reader is read once.
-    static TMXMapInfo* createWithData(const char* xml, size_t length, const std::string& tmxFile);
+    // the caller, so that a file parsed by more than one reader is read once;
+    // `alongside` (not owned; may be null) reads the same parse, so the
+    // document is parsed once too.
+    static TMXMapInfo* createWithData(const char* xml, size_t length, const std::string& tmxFile,
+                                      SAXDelegator* alongside = nullptr);
     // The same from a document in memory; `resourcePath` is the folder
     // relative sources are taken from ("" or ending with '/').
     static TMXMapInfo* createWithXML(const std::string& xml, const std::string& resourcePath);
@@ -85,7 +90,7 @@ private:
     friend class TMXReader;
     TMXMapInfo() = default;
     [[nodiscard]] static TMXMapInfo* read(const char* xml, size_t length, const std::string& fileName,
-                            const std::string& resourcePath);
+                            const std::string& resourcePath, SAXDelegator* alongside = nullptr);
 
     std::string _fileName;
     std::string _resourcePath;

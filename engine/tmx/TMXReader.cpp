@@ -88,9 +88,10 @@ TMXReader::TMXReader(TMXMapInfo& map, std::string folder) : _map(map), _folder(s
 TMXReader::TMXReader(TMXMapInfo& map, TMXTilesetInfo& tileset, std::string folder)
     : _map(map), _tsxTarget(&tileset), _folder(std::move(folder)) {}
 
-bool TMXReader::read(const char* xml, size_t length) {
+bool TMXReader::read(const char* xml, size_t length, SAXDelegator* alongside) {
     SAXParser parser;
-    parser.setDelegator(this);
+    SAXFanOut both(this, alongside);
+    parser.setDelegator(alongside ? static_cast<SAXDelegator*>(&both) : this);
     bool parsed = parser.parse(xml, length);
     if (!parsed && _error.empty()) _error = "malformed XML, " + parser.getError();
     if (parsed && _error.empty() && !_sawRoot) _error = "no root element";

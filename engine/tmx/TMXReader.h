@@ -20,7 +20,8 @@ public:
     TMXReader(TMXMapInfo& map, TMXTilesetInfo& tileset, std::string folder);
 
     // False when the document is malformed or refused; see getError().
-    [[nodiscard]] bool read(const char* xml, size_t length);
+    // `alongside` (not owned; may be null) sees the same parse, event by event after this reader.
+    [[nodiscard]] bool read(const char* xml, size_t length, SAXDelegator* alongside = nullptr);
     const std::string& getError() const { return _error; }
 
     void startElement(const char* name, const char** attributes) override;

@@ -19,6 +19,29 @@ public:
     virtual void textHandler(const char* text, size_t length) = 0;
 };
 
+// Hands every event to each delegator in turn, so that several readers of
+// one document share a single parse.
+class SAXFanOut : public SAXDelegator {
+public:
+    SAXFanOut(SAXDelegator* first, SAXDelegator* second) : _first(first), _second(second) {}
+    void startElement(const char* name, const char** attributes) override {
+        _first->startElement(name, attributes);
+        _second->startElement(name, attributes);
+    }
+    void endElement(const char* name) override {
+        _first->endElement(name);
+        _second->endElement(name);
+    }
+    void textHandler(const char* text, size_t length) override {
+        _first->textHandler(text, length);
+        _second->textHandler(text, length);
+    }
+
+private:
+    SAXDelegator* _first;
+    SAXDelegator* _second;
+};
+
 class SAXParser {
 public:
     // Not owned; must outlive the parse call.

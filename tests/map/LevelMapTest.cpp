@@ -374,6 +374,22 @@ TEST_F(LevelMapTest, ShapesOfAnObjectOutsideEveryGroupAreNotWrittenIntoIt) {
     EXPECT_EQ(groups.at("objects").at(0)->getShape(), MyTiledMapObject::POINT);
 }
 
+// Sharing the map reader's parse, the object parser takes the map's height
+// from the map element: y flips against it as with the size given.
+TEST_F(LevelMapTest, ObjectsReadAlongsideTheMapFlipAgainstTheMapElementsHeight) {
+    const std::string xml =
+        "<map width=\"4\" height=\"3\" tilewidth=\"54\" tileheight=\"54\">"
+        "<objectgroup name=\"objects\"><object id=\"1\" x=\"54\" y=\"54\"/></objectgroup></map>";
+    TiledObjectGroups given, fromDocument;
+    MyObjectGroupParser withSize(given, Size(4 * kCell, 3 * kCell));
+    MyObjectGroupParser alongside(fromDocument);
+    ASSERT_TRUE(withSize.parse(xml.data(), xml.size()));
+    ASSERT_TRUE(alongside.parse(xml.data(), xml.size()));
+    ASSERT_EQ(fromDocument.at("objects").size(), 1u);
+    EXPECT_EQ(fromDocument.at("objects").at(0)->getPosition(), Vec2(kCell, 2 * kCell));
+    EXPECT_EQ(fromDocument.at("objects").at(0)->getPosition(), given.at("objects").at(0)->getPosition());
+}
+
 TEST_F(LevelMapTest, ParsersTakeElementsOnlyWhereTheFormatPutsThem) {
     const std::string xml =
         "<map><tileset firstgid=\"1\" name=\"deco\"><tile id=\"0\"><image source=\"tree.png\"/>"
