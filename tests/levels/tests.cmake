@@ -31,3 +31,7 @@ add_test(NAME levels.prepare_tiled_folder
           -DCONTENT=${CMAKE_SOURCE_DIR}/content -DOUT=${QB_TILED_DIR}
           -P ${CMAKE_CURRENT_LIST_DIR}/PrepareTiledFolder.cmake)
 set_tests_properties(levels.prepare_tiled_folder PROPERTIES FIXTURES_SETUP levels_tiled)
+
+add_test(NAME levelcheck_program
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:levelcheck> -DLEVELS=${QB_LEVELS_DIR}
+                 -DFIXTURES=${QB_TEST_FIXTURES} -P ${CMAKE_CURRENT_LIST_DIR}/LevelCheckRun.cmake)
