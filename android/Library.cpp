@@ -4,6 +4,7 @@
 // which do the rest on the engine's main thread.
 
 #include "engine/jni/JniHelper.h"
+#include "engine/platform/Device.h"
 #include "platform/NativeApplovinAds.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NativeIAPHelper.h"
@@ -31,6 +32,10 @@ extern "C" JNIEXPORT const char* quimbarra_library_name() { return quimbarra::li
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     useJavaServices(vm);
+    // The phone has no opener program: the activity opens addresses. The
+    // engine has refused what is not one before the launcher is asked.
+    qe::Device::setURLLauncher(
+        [](const std::vector<std::string>& argv) { return argv.size() == 2 && openURLInJava(argv[1]); });
     return JNI_VERSION_1_6;
 }
 

@@ -27,6 +27,10 @@ void JavaServices::doInitNativeOnGameStart() {
 
 void JavaServices::rateApp() { JniHelper::callStaticVoidMethod(JAVA_CLASS_ACTIVITY_MANAGER, "rateApp"); }
 
+bool openURLInJava(const std::string& url) {
+    return JniHelper::callStaticBooleanMethod(JAVA_CLASS_ACTIVITY_MANAGER, "openURL", url);
+}
+
 void JavaServices::leaderboardReportScore(const std::string& leaderboardId, int64_t score) {
     JniHelper::callStaticVoidMethod(JAVA_CLASS_ACTIVITY_MANAGER, "leaderboard_reportScore", leaderboardId, score);
 }

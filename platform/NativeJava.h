@@ -44,6 +44,10 @@ public:
 // becomes the services in use.
 void useJavaServices(JavaVM* vm);
 
+// Opens an address the engine has already checked in the app that handles
+// it (browser, store), through the activity; true when one was started.
+bool openURLInJava(const std::string& url);
+
 // Appends the strings of a java.util.List (its "size" and "get"); null
 // items and items that are not strings are skipped.
 void arrayListStringToStdVectorString(JNIEnv* env, jobject list, std::vector<std::string>& out);

@@ -10,6 +10,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/platform/Device.h"
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
 
@@ -127,6 +128,8 @@ std::string call(const std::string& op, const std::vector<std::string>& a) {
         {"rateApp", [] { Native::rateApp(); return ""; }},
         {"reportScore", [&] { Native::Leaderboard::reportScore(arg(a, 0), std::stoll(arg(a, 1))); return ""; }},
         {"showLeaderboard", [] { Native::Leaderboard::showLeaderboard(); return ""; }},
+        {"openURL", [&] { return qe::Device::openURL(arg(a, 0)) ? "true" : "false"; }},
+        {"openApp", [&] { Native::openApp(arg(a, 0)); return ""; }},
         {"isBannerVisible", [&] { return ads->isBannerVisible() ? "true" : "false"; }},
         {"setBannerVisible", [&] { ads->setBannerVisible(arg(a, 0) == "true"); return ""; }},
         {"loadInterstitialAd", [&] { ads->loadInterstitialAd(); return ""; }},

@@ -20,6 +20,15 @@ public final class ActivityManager {
         if (p != null) p.rateApp();
     }
 
+    /**
+     * Opens the address (an http, https or market:// address the game has already checked) in the app that
+     * handles it; true when one was started.
+     */
+    public static boolean openURL(String url) {
+        ActivityProvider p = provider;
+        return p != null && p.openURL(url);
+    }
+
     public static void leaderboard_reportScore(String leaderboardId, long score) {
         ActivityProvider p = provider;
         if (p != null) p.reportScore(leaderboardId, score);

@@ -43,6 +43,7 @@ public final class BridgeTest {
         Runnable[] cases = {
             BridgeTest::javaMethodsHaveTheSignaturesTheLibraryCalls,
             BridgeTest::everyCallArrivesWithItsArguments,
+            BridgeTest::addressesOpenThroughTheActivity,
             BridgeTest::showsAndLoadsFollowTheReadyFlags,
             BridgeTest::callbacksYieldTheirEventsOnTheMainThread,
             BridgeTest::parametersArriveOnTheMainThread,
@@ -122,6 +123,7 @@ public final class BridgeTest {
         String[][] table = {
             {"com/kelvanto/NativeInterface/ActivityManager", "doInitNativeOnGameStart", "()V"},
             {"com/kelvanto/NativeInterface/ActivityManager", "rateApp", "()V"},
+            {"com/kelvanto/NativeInterface/ActivityManager", "openURL", "(Ljava/lang/String;)Z"},
             {"com/kelvanto/NativeInterface/ActivityManager", "leaderboard_reportScore", "(Ljava/lang/String;J)V"},
             {"com/kelvanto/NativeInterface/ActivityManager", "leaderboard_showLeaderBoard", "()V"},
             {"com/kelvanto/NativeInterface/Ads/Applovin/ApplovinHelper", "isBannerVisible", "()Z"},
@@ -199,6 +201,47 @@ public final class BridgeTest {
             }
         }
         recorder.banner = false;
+    }
+
+    /**
+     * The engine's open-URL call reaches the activity with the address unchanged; what the engine refuses never
+     * reaches Java; a provider that cannot open or throws gives false, and the next address opens.
+     */
+    private static void addressesOpenThroughTheActivity() {
+        final String page = "https://example.com/caf\u00e9/\ud83d\ude00?q=a%20b#top";
+        Object[][] table = {
+            {page, true, "true", List.of("ActivityManager.openURL(" + page + ")")},
+            {"market://details?id=com.kelvanto.other", true, "true",
+             List.of("ActivityManager.openURL(market://details?id=com.kelvanto.other)")},
+            {"HTTP://example.com/", true, "true", List.of("ActivityManager.openURL(HTTP://example.com/)")},
+            {"https://example.com/a b", true, "false", List.of()},
+            {"https://example.com/\ttab", true, "false", List.of()},
+            {"javascript:alert(1)", true, "false", List.of()},
+            {"file:///sdcard/x.html", true, "false", List.of()},
+            {"intent://scan#Intent;end", true, "false", List.of()},
+            {"https://", true, "false", List.of()},
+            {"", true, "false", List.of()},
+            {"https://example.com/", false, "false", List.of("ActivityManager.openURL(https://example.com/)")},
+        };
+        for (Object[] row : table) {
+            recorder.opens = (Boolean) row[1];
+            String url = (String) row[0];
+            same("open " + url + ": result", row[2], Engine.call("openURL", url));
+            same("open " + url + ": Java call", row[3], recorder.take());
+        }
+        recorder.opens = true;
+
+        Engine.call("openApp", "com.kelvanto.other");
+        same("a store page through openApp", List.of("ActivityManager.openURL(market://details?id=com.kelvanto.other)"),
+             recorder.take());
+
+        recorder.throwing = true;
+        same("a throwing provider gives false", "false", Engine.call("openURL", page));
+        same("no exception left after it", "false", Engine.call("exceptionPending"));
+        recorder.throwing = false;
+        recorder.take();
+        same("the next address opens", "true", Engine.call("openURL", "https://example.com/next"));
+        same("and reaches Java", List.of("ActivityManager.openURL(https://example.com/next)"), recorder.take());
     }
 
     /** A show without a loaded ad, a second load while one is ready, and two shows after one load. */

@@ -15,6 +15,7 @@ final class Recorder implements ActivityProvider, AdsProvider, AnalyticsProvider
     private final List<String> calls = new ArrayList<>();
     volatile boolean banner;
     volatile boolean online = true;
+    volatile boolean opens = true;
     volatile boolean throwing;
 
     synchronized List<String> take() {
@@ -30,6 +31,7 @@ final class Recorder implements ActivityProvider, AdsProvider, AnalyticsProvider
 
     @Override public void onGameStart() { note("ActivityManager.doInitNativeOnGameStart()"); }
     @Override public void rateApp() { note("ActivityManager.rateApp()"); }
+    @Override public boolean openURL(String url) { note("ActivityManager.openURL(" + url + ")"); return opens; }
     @Override public void reportScore(String id, long score) { note("ActivityManager.leaderboard_reportScore(" + id + "," + score + ")"); }
     @Override public void showLeaderboard() { note("ActivityManager.leaderboard_showLeaderBoard()"); }
 
