@@ -8,7 +8,7 @@ build=${1:-$root/build}
 targets=("${@:2}")
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libpng-dev libexpat1-dev zlib1g-dev
   libcurl4-openssl-dev libmbedtls-dev rapidjson-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core libmp3lame-dev
@@ -19,5 +19,9 @@ packages=(
 )
 "$root/scripts/install-packages.sh" "${packages[@]}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON
+# Ninja for a new build folder: less of the build's time goes to the build
+# tool than with Makefiles. A folder already configured keeps its generator.
+generator=()
+[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON
 cmake --build "$build" -j"${QB_JOBS:-$(nproc)}" ${targets[@]+--target "${targets[@]}"}

@@ -11,7 +11,12 @@ jobs=$(nproc)
 if [ "${QB_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "Sanitizer pass (address, undefined behaviour)"
   asan=$root/build-asan
-  cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON -DQB_SANITIZE=ON -DQB_BUILD_BENCH=OFF
+  generator=()
+  [ -f "$asan/CMakeCache.txt" ] || generator=(-G Ninja)
+  # -O1 and line tables alone: a third of the compile time of -O2 -g under the
+  # sanitizers, and their reports still name file and line at every frame.
+  cmake -S "$root" -B "$asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_WERROR=ON -DQB_SANITIZE=ON -DQB_BUILD_BENCH=OFF \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   cmake --build "$asan" -j"$jobs"
   (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
      UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp \
