@@ -199,7 +199,7 @@ public:
                 for (int k = 1; k <= (n == 4 ? 0 : 4 - n); ++k)
                     frame("images/select_world/worldmap_checkpoint_star" + std::to_string(k) + ".png", x, y);
             }
-            char num[8];
+            char num[12];  // room for any int: the compiler cannot always see the loop bound
             std::snprintf(num, sizeof num, "%02d", n);
             text("images/font_number_3.fnt", num, x - 28, y - 52 + 4, 0.85);
         }
