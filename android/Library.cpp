@@ -130,11 +130,6 @@ QB_JNI(void, IAP_IAPHelper_onIapPurchaseUpdated)(JNIEnv* env, jclass, jobject pu
 QB_JNI(void, IAP_IAPHelper_onConsumeFinished)(JNIEnv* env, jclass, jstring purchaseToken, jboolean result) {
     Callbacks::onConsumeFinished(text(env, purchaseToken), result == JNI_TRUE);
 }
-QB_JNI(void, IAP_IAPHelper_onSkuDetailsUpdated)(JNIEnv* env, jclass, jobject details) {
-    std::vector<std::string> copies;
-    arrayListStringToStdVectorString(env, details, copies);
-    Callbacks::onSkuDetailsUpdated(copies);
-}
 // Read from a Java thread: the ids are fixed at start-up, before the Java side asks.
 QB_JNI(jstring, IAP_IAPHelper_getSkuListAsJSONString)(JNIEnv* env, jclass) {
     return JniHelper::newString(env, IAPHelper::getInstance()->getSkuListAsJSONString());

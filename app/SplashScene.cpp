@@ -103,6 +103,7 @@ void SplashScene::startInit(float) {
     // The gem shop's packs are the products the store is asked about.
     for (const IAPCellData& offer : BuyGemsShop::offers())
         if (!offer.productId.empty()) products.push_back(offer.productId);
+    BuyGemsShop::payPurchasesWhileClosed();
     GameAnalytics::sdk()->configureBuild(config->buildVersion);
     GameAnalytics::sdk()->initialize(config->getGameAnalyticsGameKey(), config->getGameAnalyticsSerectKey());
     Native::doInitNativeOnGameStart();

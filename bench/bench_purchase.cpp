@@ -74,6 +74,8 @@ qe::Scene* shopScene() {
     UserData* user = UserData::getInstance();
     for (int i = 0; i < kPaidBefore; ++i) user->creditPurchase("earlier-token-" + std::to_string(i), 0);
     Native::setServices(&store);
+    // As at start-up: the process-wide payer hears the events too, and leaves them to the open shop.
+    BuyGemsShop::payPurchasesWhileClosed();
     scene = qe::Scene::create();
     director->runWithScene(scene);
     director->mainLoop(kStep);

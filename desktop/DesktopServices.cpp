@@ -13,8 +13,6 @@
 #include "platform/BackgroundFileWriter.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NativePurchase.h"
-#include "platform/NativeSkuDetails.h"
-#include "ui/BuyGemsShop.h"
 #include "toolkit/PopUpPanel.h"
 
 #include <SDL.h>
@@ -125,25 +123,7 @@ bool DesktopServices::openOnDesktop(const std::vector<std::string>& argv) {
 void DesktopServices::rateApp() { qe::Device::openURL(std::string(kStoreScheme) + "details?id=" + kPackage); }
 
 void DesktopServices::doInitNativeOnGameStart() {
-    if (_billing == BillingMode::NONE) return;
-    Native::Callbacks::onIapSetupFinished();
-    if (_billing == BillingMode::SANDBOX) Native::Callbacks::onSkuDetailsUpdated(sandboxSkuDetails());
-}
-
-std::vector<std::string> DesktopServices::sandboxSkuDetails() {
-    // The gem packs at their own prices, written as a store in the United States writes them.
-    std::vector<std::string> details;
-    for (const IAPCellData& offer : BuyGemsShop::offers()) {
-        if (offer.productId.empty()) continue;
-        char price[32];
-        std::snprintf(price, sizeof price, "US$%.2f", static_cast<double>(offer.price));
-        Native::SkuDetails sku;
-        sku.productId = offer.productId;
-        sku.type = "inapp";
-        sku.price = price;
-        details.push_back(sku.toJSONString());
-    }
-    return details;
+    if (_billing != BillingMode::NONE) Native::Callbacks::onIapSetupFinished();
 }
 
 void DesktopServices::later(const std::string& key, void (*callback)()) {

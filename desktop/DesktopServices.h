@@ -6,10 +6,9 @@
 // - ads: none (nothing ever loads), test (loads after a second; a
 //   full-screen "Test ad" card for interstitials and rewarded videos, a
 //   strip for the banner), fail (every load fails);
-// - billing: none (every purchase fails at once), sandbox (the products'
-//   details with "US$" prices at set-up; a confirmation pop-up "Test
-//   purchase: no money is charged", then the purchase and consume
-//   callbacks), fail (set up, but every purchase and consume fails);
+// - billing: none (every purchase fails at once), sandbox (a confirmation
+//   pop-up "Test purchase: no money is charged", then the purchase and
+//   consume callbacks), fail (set up, but every purchase and consume fails);
 // - analytics, leaderboard scores and the user id: JSON lines appended to
 //   "analytics.jsonl" in the writable directory;
 // - device: the network state and parameters of this computer, no other
@@ -68,8 +67,6 @@ public:
     // The URL opener in use while the services are: store addresses are
     // printed, anything else goes to the system's opener.
     static bool openOnDesktop(const std::vector<std::string>& argv);
-    // The sandbox store's description of the gem packs (JSON texts), with its price texts.
-    static std::vector<std::string> sandboxSkuDetails();
 
 private:
     // After the load time, unless a load under the same key is already on its way.

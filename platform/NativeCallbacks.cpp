@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventPayload.h"
 #include "platform/NativeAdsStates.h"
 #include "platform/NativeApplovinAds.h"
 #include "platform/NativeDevice.h"
@@ -16,6 +17,25 @@
 #include <utility>
 
 namespace Native {
+
+namespace {
+const char* const kTokenKey = "purchaseToken";
+const char* const kResultKey = "comsumeResult";
+} // namespace
+
+bool readConsumeFinished(const qe::EventCustom* event, std::string& purchaseToken, bool& result) {
+    const qe::ValueMap* fields = qe::payloadMap(event);
+    if (!fields) return false;
+    auto token = fields->find(kTokenKey);
+    auto consumed = fields->find(kResultKey);
+    purchaseToken = token != fields->end() && token->second.getType() == qe::Value::Type::STRING
+                        ? token->second.asString()
+                        : std::string();
+    result = consumed != fields->end() && consumed->second.getType() == qe::Value::Type::BOOLEAN &&
+             consumed->second.asBool();
+    return true;
+}
+
 namespace Callbacks {
 
 namespace {
@@ -146,17 +166,10 @@ void onIapPurchaseUpdated(const std::vector<std::string>& purchases) {
 void onConsumeFinished(const std::string& purchaseToken, bool result) {
     onMainThread([purchaseToken, result] {
         qe::ValueMap payload;
-        payload["purchaseToken"] = qe::Value(purchaseToken);
-        payload["comsumeResult"] = qe::Value(result);
+        payload[kTokenKey] = qe::Value(purchaseToken);
+        payload[kResultKey] = qe::Value(result);
         dispatch(IAP_EVENT_CONSUME_FINISHED, new qe::Value(std::move(payload)));
         IAPHelper::getInstance()->clearPurchaseToken(purchaseToken);
-    });
-}
-
-void onSkuDetailsUpdated(const std::vector<std::string>& details) {
-    onMainThread([details] {
-        IAPHelper::getInstance()->mergeSkuDetails(details);
-        dispatch(IAP_EVENT_SKU_DETAILS_UPDATED);
     });
 }
 

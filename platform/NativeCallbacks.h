@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace qe {
+class EventCustom;
+}
+
 namespace Native {
 
 // Event names.
@@ -38,7 +42,10 @@ inline constexpr const char* IAP_EVENT_PURCHASE_ERROR = "EVENT_CUSTOM_IAPHELPER_
 inline constexpr const char* IAP_EVENT_SETUP_FINISHED = "EVENT_CUSTOM_IAPHELPER_ONIAPSETUPFINISHED";
 inline constexpr const char* IAP_EVENT_PURCHASE_UPDATED = "EVENT_CUSTOM_IAPHELPER_ONIAPPURCHASEUPDATED";
 inline constexpr const char* IAP_EVENT_CONSUME_FINISHED = "EVENT_CUSTOM_IAPHELPER_ONCONSUMEFINISHED";
-inline constexpr const char* IAP_EVENT_SKU_DETAILS_UPDATED = "EVENT_CUSTOM_IAPHELPER_ONSKUDETAILSUPDATED";
+
+// The consume answer's payload: false when it is not a map; a token that
+// is missing or not a string reads as empty, a result as false.
+bool readConsumeFinished(const qe::EventCustom* event, std::string& purchaseToken, bool& result);
 
 namespace Callbacks {
 
@@ -74,8 +81,6 @@ void onIapSetupFinished();
 // The purchases' JSON texts.
 void onIapPurchaseUpdated(const std::vector<std::string>& purchases);
 void onConsumeFinished(const std::string& purchaseToken, bool result);
-// The products' JSON texts, with their prices as the store shows them.
-void onSkuDetailsUpdated(const std::vector<std::string>& details);
 
 } // namespace Callbacks
 } // namespace Native

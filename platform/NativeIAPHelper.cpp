@@ -32,25 +32,6 @@ void IAPHelper::mergePurchases(const std::vector<std::string>& texts) {
     }
 }
 
-void IAPHelper::mergeSkuDetails(const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) {
-        SkuDetails update;
-        if (!update.parseFromJSONString(text) || update.productId.empty()) continue;
-        auto known = std::find_if(skuDetails.begin(), skuDetails.end(),
-                                  [&](const SkuDetails& d) { return d.productId == update.productId; });
-        if (known == skuDetails.end())
-            skuDetails.push_back(update);
-        else
-            *known = update;
-    }
-}
-
-std::string IAPHelper::priceOf(const std::string& productId) const {
-    auto it = std::find_if(skuDetails.begin(), skuDetails.end(),
-                           [&](const SkuDetails& d) { return d.productId == productId; });
-    return it == skuDetails.end() ? std::string() : it->price;
-}
-
 void IAPHelper::clearPurchaseToken(const std::string& purchaseToken) {
     auto it = std::find_if(purchases.begin(), purchases.end(),
                            [&](const Purchase& p) { return p.purchaseToken == purchaseToken; });

@@ -4,7 +4,6 @@
 // and consume requests.
 
 #include "platform/NativePurchase.h"
-#include "platform/NativeSkuDetails.h"
 
 #include <string>
 #include <vector>
@@ -25,19 +24,12 @@ public:
     // time and order id of the known purchase with its product id, or joins
     // the list when none has it.
     void mergePurchases(const std::vector<std::string>& texts);
-    // Main thread. Each text that parses as a product with an id replaces the
-    // known details of that product, or joins the list.
-    void mergeSkuDetails(const std::vector<std::string>& texts);
-    // The store's price text of the product; empty when the store has not
-    // described it.
-    std::string priceOf(const std::string& productId) const;
     // Main thread: the first purchase with this token gets an empty token.
     void clearPurchaseToken(const std::string& purchaseToken);
     // The product ids as a JSON array of strings, without spaces.
     std::string getSkuListAsJSONString() const;
 
     std::vector<Purchase> purchases;
-    std::vector<SkuDetails> skuDetails;
     // Filled at start-up, before the Java side asks for them.
     std::vector<std::string> productIds;
 

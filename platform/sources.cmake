@@ -24,4 +24,5 @@ target_sources(quimbarra_game PRIVATE
   ${_dir}/NativeText.cpp
   ${_dir}/RateAppPopUp.cpp
   ${_dir}/RateHelper.cpp
+  ${_dir}/UnpaidPurchases.cpp
 )

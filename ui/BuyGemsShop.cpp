@@ -17,6 +17,7 @@
 #include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/UnpaidPurchases.h"
 #include "toolkit/ActionHelper.h"
 #include "toolkit/LabelNumberAction.h"
 #include "toolkit/MenuHelper.h"
@@ -27,6 +28,7 @@
 #include "toolkit/UiMetrics.h"
 #include "toolkit/UserDiamondLabel.h"
 #include "ui/EffectGiftRewarded.h"
+#include "ui/MapScene.h"
 #include "ui/TableViewPriceCell.h"
 #include "ui/WatchVideoConfirmPopUp.h"
 
@@ -93,6 +95,23 @@ std::vector<IAPCellData> BuyGemsShop::offers() {
 std::string& BuyGemsShop::pendingProductId() {
     static std::string pending;
     return pending;
+}
+
+void BuyGemsShop::payPurchasesWhileClosed() {
+    auto gemsOf = [](const std::string& productId) -> unsigned {
+        if (productId.empty()) return 0;
+        for (const IAPCellData& offer : offers())
+            if (offer.productId == productId) return static_cast<unsigned>(std::max(offer.grantedGems(), 0));
+        return 0;
+    };
+    auto pay = [](const std::string& token, unsigned gems) {
+        if (dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene()))
+            EffectGiftRewarded::show(gems, token);
+        // Without an effect on stage (another scene, a missing picture) the
+        // gems are credited here; once credited, this credits nothing.
+        UserData::getInstance()->creditPurchase(token, gems);
+    };
+    UnpaidPurchases::getInstance()->start(gemsOf, pay);
 }
 
 BuyGemsShop* BuyGemsShop::create() {
@@ -212,13 +231,13 @@ void BuyGemsShop::fitPlate() {
 
 void BuyGemsShop::onEnter() {
     Node::onEnter();
+    UnpaidPurchases::getInstance()->shopEntered();
     videoReady = Native::ApplovinAds::getInstance()->isRewardedVideoReady();
     if (!listening) {
         listening = true;
         for (const char* name : {Native::ADS_EVENT_LOAD_FINISH_STATE, Native::ADS_EVENT_WATCH_FINISH_STATE,
                                  Native::IAP_EVENT_USER_CANCELLED, Native::IAP_EVENT_PURCHASE_ERROR,
-                                 Native::IAP_EVENT_PURCHASE_UPDATED, Native::IAP_EVENT_CONSUME_FINISHED,
-                                 Native::IAP_EVENT_SKU_DETAILS_UPDATED}) {
+                                 Native::IAP_EVENT_PURCHASE_UPDATED, Native::IAP_EVENT_CONSUME_FINISHED}) {
             auto* listener = qe::EventListenerCustom::create(name, [this](qe::EventCustom* event) {
                 // The listener goes with the shop, so the shop outlives every call.
                 onEventCustomFired(event);
@@ -228,6 +247,11 @@ void BuyGemsShop::onEnter() {
     }
     const int gems = static_cast<int>(std::min<unsigned>(UserData::getInstance()->getPlayerDiamonds(), INT32_MAX));
     gemLabel->runAction(LabelNumberAction<int>::create(kCountInSeconds, 0, gems, "", "", 1));
+}
+
+void BuyGemsShop::onExit() {
+    UnpaidPurchases::getInstance()->shopLeft();
+    Node::onExit();
 }
 
 void BuyGemsShop::update(float) { checkAdStatus(); }
@@ -270,8 +294,6 @@ void BuyGemsShop::onEventCustomFired(qe::EventCustom* event) {
         onPurchaseUpdated();
     } else if (name == Native::IAP_EVENT_CONSUME_FINISHED) {
         onConsumeFinished(event);
-    } else if (name == Native::IAP_EVENT_SKU_DETAILS_UPDATED) {
-        tableView->reloadData();  // the store's prices
     }
 }
 
@@ -289,19 +311,13 @@ void BuyGemsShop::onPurchaseUpdated() {
 }
 
 void BuyGemsShop::onConsumeFinished(qe::EventCustom* event) {
-    const qe::ValueMap* fields = qe::payloadMap(event);
-    if (!fields) {
+    std::string token;
+    bool result = false;
+    if (!Native::readConsumeFinished(event, token, result)) {
         NotificationPopup::show(kConsumeErrorMessage, "");
         ProcessingNode::close();
         return;
     }
-    auto tokenIt = fields->find(kTokenKey);
-    auto resultIt = fields->find(kResultKey);
-    const std::string token = tokenIt != fields->end() && tokenIt->second.getType() == qe::Value::Type::STRING
-                                  ? tokenIt->second.asString()
-                                  : std::string();
-    const bool result = resultIt != fields->end() && resultIt->second.getType() == qe::Value::Type::BOOLEAN &&
-                        resultIt->second.asBool();
     // A token paid once, in this run or an earlier one, is an answer repeated
     // or replayed by the billing service: it pays nothing and changes nothing.
     if (UserData::getInstance()->isPurchaseCredited(token)) return;

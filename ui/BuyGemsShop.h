@@ -1,8 +1,7 @@
 #pragma once
 // The gem shop: a pop-up over the world map listing a free offer (a
 // rewarded video for 100 gems) and six gem packs sold through the billing
-// service, at the prices the store tells (the offers' own dollar prices until
-// it has). It runs a purchase through the bridge (buy, then consume) and
+// service. It runs a purchase through the bridge (buy, then consume) and
 // grants the gems through the gift effect; it never writes the count itself.
 //
 // A purchase token pays its gems once: the effect credits a pack together
@@ -36,8 +35,6 @@ public:
     static constexpr int kIconPressTag = 123;
     static constexpr const char* kBillingErrorMessage = "Error: 1! Please try again later!";
     static constexpr const char* kConsumeErrorMessage = "Error: 2! Please try again later!";
-    static constexpr const char* kTokenKey = "purchaseToken";
-    static constexpr const char* kResultKey = "comsumeResult";
     static constexpr const char* kIsCompletedKey = "isCompleted";
 
     // The seven offers, in display order.
@@ -45,6 +42,10 @@ public:
     // The product being bought: set by a buy button, read and cleared by
     // the purchase events; empty while no purchase runs. One per process.
     static std::string& pendingProductId();
+    // Packs bought but not paid by an open shop (reported at start-up, or
+    // answered after the shop closed) are consumed and paid from then on:
+    // with the gift effect over the world map, else credited directly.
+    static void payPurchasesWhileClosed();
 
     // Null when a picture or font is missing.
     static BuyGemsShop* create();
@@ -54,6 +55,8 @@ public:
 
     // Remembers the video status, listens for the ad and billing events and counts the gems up.
     void onEnter() override;
+    // Off stage, the process-wide payer takes the billing events.
+    void onExit() override;
     // The video status, every frame.
     void update(float delta) override;
     void onBtnCloseTouched(qe::Ref* sender);

@@ -8,6 +8,7 @@
 #include "engine/event/EventPayload.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "platform/GameEventLogs.h"
 #include "platform/Native.h"
 #include "toolkit/MenuItemSpriteFrame.h"
@@ -17,7 +18,6 @@
 #include "ui/BuyGemsShop.h"
 #include "ui/NumberLabel.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,21 +49,56 @@ qe::Label* centredLabel(const char* font, const char* page) {
     return label;
 }
 
-constexpr size_t kLongestStorePrice = 16;
-constexpr float kPriceRoomShare = 0.9f;
-
 std::string format(const char* pattern, double value) {
     char text[48];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
 
-// The price font draws printable ASCII only; a store text with other
-// characters ("2,29 €") gives way to the offer's own dollar price.
-bool drawable(const std::string& price) {
-    if (price.empty() || price.size() > kLongestStorePrice) return false;
-    return std::all_of(price.begin(), price.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
+// A menu for keys alone: fingers go past it to the table, which highlights
+// and touches its rows itself.
+class KeysOnlyMenu : public qe::Menu {
+public:
+    static KeysOnlyMenu* create() {
+        auto* menu = new KeysOnlyMenu();
+        return qe::createWith(menu, menu->init());
+    }
+
+protected:
+    bool onTouchBegan(qe::Touch*) override { return false; }
+};
+
+// The whole row under the focus: pressing it highlights the row, letting go
+// unhighlights and touches it, through the table's delegate as a finger does.
+class RowItem : public qe::MenuItem {
+public:
+    static RowItem* create(qe::TableViewCell* row) {
+        auto* item = new RowItem();
+        item->cell = row;
+        return qe::createWith(item, item->init());
+    }
+    void selected() override {
+        MenuItem::selected();
+        if (qe::TableView* table = tableOf()) table->getDelegate()->tableCellHighlight(table, cell);
+    }
+    void unselected() override {
+        MenuItem::unselected();
+        if (qe::TableView* table = tableOf()) table->getDelegate()->tableCellUnhighlight(table, cell);
+    }
+    void activate() override {
+        if (!isEnabled()) return;
+        MenuItem::activate();
+        if (qe::TableView* table = tableOf()) table->getDelegate()->tableCellTouched(table, cell);
+    }
+
+private:
+    qe::TableView* tableOf() const {
+        for (qe::Node* n = cell->getParent(); n; n = n->getParent())
+            if (auto* table = dynamic_cast<qe::TableView*>(n)) return table->getDelegate() ? table : nullptr;
+        return nullptr;
+    }
+    qe::TableViewCell* cell = nullptr;  // the item's grandparent
+};
 
 } // namespace
 
@@ -111,6 +146,15 @@ void TableViewPriceCell::checkAndRecreateChild() {
         priceLabel = centredLabel(kPriceFont, kPricePage);
         if (priceLabel) buyButton->addChild(priceLabel);
     }
+    if (!rowMenu) {
+        rowMenu = KeysOnlyMenu::create();
+        rowMenu->setPosition(0.f, 0.f);
+        addChild(rowMenu);
+    }
+    if (!rowItem) {
+        rowItem = RowItem::create(this);
+        if (rowItem) rowMenu->addChild(rowItem);
+    }
 }
 
 void TableViewPriceCell::setIconColorForVideoReady(bool ready) {
@@ -128,6 +172,11 @@ void TableViewPriceCell::loadDataToUI(const IAPCellData& offer) {
     const qe::Size size(px(kWidthPx), px(kHeightPx));
     setContentSize(size);
     setAnchorPoint(qe::Vec2(0.5f, 0.5f));
+    rowMenu->setVisible(!priced);
+    if (rowItem) {
+        rowItem->setContentSize(size);
+        rowItem->setPosition(size.width * 0.5f, size.height * 0.5f);
+    }
     if (!background) return;
     background->setPosition(size.width * 0.5f, size.height * 0.5f);
     const qe::Rect row = background->getBoundingBox();
@@ -147,19 +196,10 @@ void TableViewPriceCell::loadDataToUI(const IAPCellData& offer) {
         fitGemsLabel();
     }
     if (priceLabel && buyButton) {
-        priceLabel->setString(priceText(data));
+        priceLabel->setString(format("$%.2f", static_cast<double>(data.price)));
         const qe::Size button = buyButton->getContentSize();
         priceLabel->setPosition(button.width * 0.5f, button.height * kPriceHeightShare);
-        // A longer store text is narrowed to stay on its button.
-        priceLabel->setScale(kLabelScale);
-        const float wide = priceLabel->getBoundingBox().size.width, room = button.width * kPriceRoomShare;
-        if (wide > room) priceLabel->setScale(kLabelScale * room / wide);
     }
-}
-
-std::string TableViewPriceCell::priceText(const IAPCellData& offer) {
-    const std::string store = Native::IAPHelper::getInstance()->priceOf(offer.productId);
-    return drawable(store) ? store : format("$%.2f", static_cast<double>(offer.price));
 }
 
 void TableViewPriceCell::fitGemsLabel() {

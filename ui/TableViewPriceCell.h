@@ -1,19 +1,19 @@
 #pragma once
 // One row of the gem shop: the offer's picture, and for a gem pack the gems
-// it pays and a buy button with its price: the store's price text once the
-// store has described the product, else the offer's dollar price. The free offer (price 0) shows
-// its picture alone, grey while no rewarded video is ready.
+// it pays and a buy button with its price. The free offer (price 0) shows
+// its picture alone, grey while no rewarded video is ready; keys reach it
+// through an item over the whole row that fingers pass through (a press key
+// on it does what a finger on the row does).
 
 #include "engine/ui/TableView.h"
 #include "ui/IAPCellData.h"
-
-#include <string>
 
 namespace qe {
 class EventCustom;
 class EventListenerCustom;
 class Label;
 class Menu;
+class MenuItem;
 class Sprite;
 } // namespace qe
 class MenuItemSpriteFrame;
@@ -39,8 +39,6 @@ public:
     void onUnityAdsVideoEvent(qe::EventCustom* event);
     // White for a priced offer; for the free one white only while a video is ready.
     void setIconColorForVideoReady(bool ready);
-    // The store's price text when it has one the price font can draw, else "$%.2f" of the offer's price.
-    static std::string priceText(const IAPCellData& offer);
 
     const IAPCellData& getData() const { return data; }
     qe::Sprite* getBackground() const { return background; }
@@ -49,6 +47,8 @@ public:
     qe::Label* getPriceLabel() const { return priceLabel; }
     qe::Menu* getMenu() const { return menu; }
     MenuItemSpriteFrame* getBuyButton() const { return buyButton; }
+    // The free offer's stand-in for keys; hidden on a priced row.
+    qe::MenuItem* getRowItem() const { return rowItem; }
 
 protected:
     TableViewPriceCell() = default;
@@ -61,6 +61,8 @@ protected:
     qe::Label* priceLabel = nullptr;
     qe::Menu* menu = nullptr;
     MenuItemSpriteFrame* buyButton = nullptr;
+    qe::Menu* rowMenu = nullptr;
+    qe::MenuItem* rowItem = nullptr;
     qe::EventListenerCustom* statusListener = nullptr;
     IAPCellData data;
 };

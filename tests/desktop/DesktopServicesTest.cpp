@@ -268,7 +268,6 @@ TEST_F(DesktopServicesTest, ASandboxPurchaseFromTheMapsTopBarPaysThePackAndTheGe
     ASSERT_NE(shop, nullptr);
     TableViewPriceCell* pack = rowOf(shop, 1);
     ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->getPriceLabel()->getString(), "US$1.99") << "the sandbox store's price";
     wait(0.5f);
     touch(pack->getBuyButton());
     wait(0.5f);

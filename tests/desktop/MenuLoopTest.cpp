@@ -8,6 +8,7 @@
 #include "desktop/LevelOnScreen.h"
 #include "desktop/LevelRun.h"
 #include "engine/2d/Director.h"
+#include "engine/2d/Sprite.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "level/GameLayer.h"
@@ -18,10 +19,15 @@
 #include "ui/MyScrollView.h"
 #include "ui/PauseNode.h"
 #include "ui/UpgradeShop.h"
+#include "platform/Native.h"
+#include "ui/WatchVideoConfirmPopUp.h"
+#include "ui/TableViewPriceCell.h"
+#include "ui/BuyGemsShop.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -332,6 +338,47 @@ TEST_F(MenuLoopTest, AHeldArrowDPadOrStickRepeatsThroughTheShop) {
         source.letGo();
         frame();
     }
+}
+
+// The gem shop's free offer is a row without a button: arrows reach it from
+// the packs below, and Enter presses it as a finger does (grey while held,
+// then the question to watch a video). Before, no key could reach it.
+TEST_F(MenuLoopTest, KeysReachTheGemShopsFreeOfferAndEnterPressesIt) {
+    Keyboard keys(session);
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }));
+    keys.press("press");
+    ASSERT_TRUE(runUntil(mapReady));
+    MapTopUI* bar = findRunning<MapTopUI>(running());
+    ASSERT_NE(bar, nullptr);
+    focusOn(keys, bar->getAddGemsButton());
+    keys.press("press");
+    ASSERT_TRUE(runUntil([] { return findRunning<BuyGemsShop>(running()) && menusReady(); }));
+    BuyGemsShop* shop = findRunning<BuyGemsShop>(running());
+    Native::ApplovinAds::getInstance()->setRewardedVideoReady(true);
+    frame();
+    auto* free = dynamic_cast<TableViewPriceCell*>(shop->getTableView()->cellAtIndex(0));
+    auto* pack = dynamic_cast<TableViewPriceCell*>(shop->getTableView()->cellAtIndex(1));
+    ASSERT_NE(free, nullptr);
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(qe::MenuFocus::getInstance()->focusItem(pack->getBuyButton()));
+    keys.press("up");
+    ASSERT_EQ(focused(), free->getRowItem()) << "up from the first pack is the free offer";
+    const std::vector<qe::MenuItem*> targets = qe::MenuFocus::getInstance()->getTargets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), pack->getRowItem()), 0) << "a pack's row takes no focus";
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    session.deliver(e);
+    frame();
+    EXPECT_EQ(free->getIcon()->getColor(), qe::Color3B::GRAY) << "held like a finger";
+    e.type = SDL_KEYUP;
+    session.deliver(e);
+    frame();
+    EXPECT_EQ(free->getIcon()->getColor(), qe::Color3B::WHITE);
+    ASSERT_TRUE(runUntil([] { return findRunning<WatchVideoConfirmPopUp>(running()) != nullptr; }))
+        << "Enter on the free offer asks to watch";
+    Native::ApplovinAds::getInstance()->setRewardedVideoReady(false);
 }
 
 } // namespace

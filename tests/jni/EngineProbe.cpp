@@ -41,7 +41,7 @@ const char* const kEvents[] = {
     Native::ADS_EVENT_REWARDEDVIDEO_CLOSED,    Native::ADS_EVENT_REWARDEDVIDEO_COMPLETED,
     Native::IAP_EVENT_USER_CANCELLED,          Native::IAP_EVENT_PURCHASE_ERROR,
     Native::IAP_EVENT_SETUP_FINISHED,          Native::IAP_EVENT_PURCHASE_UPDATED,
-    Native::IAP_EVENT_CONSUME_FINISHED,        Native::IAP_EVENT_SKU_DETAILS_UPDATED,
+    Native::IAP_EVENT_CONSUME_FINISHED,
 };
 
 std::thread::id gMainThread;
@@ -90,13 +90,6 @@ std::string purchasesJson() {
     return out + "]";
 }
 
-std::string skuDetailsJson() {
-    std::string out = "[";
-    for (const Native::SkuDetails& d : Native::IAPHelper::getInstance()->skuDetails)
-        out += (out.size() > 1 ? "," : "") + d.toJSONString();
-    return out + "]";
-}
-
 void record(qe::EventCustom* event) {
     std::string line = event->getEventName() + " ";
     auto* payload = static_cast<const qe::Value*>(event->getUserData());
@@ -106,7 +99,6 @@ void record(qe::EventCustom* event) {
     if (event->getEventName() == Native::IAP_EVENT_PURCHASE_UPDATED ||
         event->getEventName() == Native::IAP_EVENT_CONSUME_FINISHED)
         line += " purchases=" + purchasesJson();
-    if (event->getEventName() == Native::IAP_EVENT_SKU_DETAILS_UPDATED) line += " details=" + skuDetailsJson();
     gEvents.push_back(line);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Native.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NativeServices.h"
+#include "platform/UnpaidPurchases.h"
 #include "toolkit/MenuItemSpriteFrame.h"
 #include "toolkit/NotificationPopup.h"
 #include "toolkit/ProcessingNode.h"
@@ -21,6 +22,7 @@
 #include "toolkit/UserDiamondLabel.h"
 #include "ui/BuyGemsShop.h"
 #include "ui/EffectGiftRewarded.h"
+#include "ui/MapScene.h"
 #include "ui/TableViewPriceCell.h"
 #include "ui/WatchVideoConfirmPopUp.h"
 
@@ -73,6 +75,8 @@ protected:
         RealAssetsTest::SetUp();
         Native::setServices(&services);
         resetBridge();
+        // As at start-up: what no open shop pays is paid all the same.
+        BuyGemsShop::payPurchasesWhileClosed();
     }
     void TearDown() override {
         resetBridge();
@@ -83,8 +87,8 @@ protected:
     static void resetBridge() {
         BuyGemsShop::pendingProductId().clear();
         Native::IAPHelper::getInstance()->purchases.clear();
-        Native::IAPHelper::getInstance()->skuDetails.clear();
         Native::ApplovinAds::getInstance()->setRewardedVideoReady(false);
+        UnpaidPurchases::getInstance()->resetForTesting();
     }
 public:
     static void enableAds() {
@@ -110,6 +114,23 @@ public:
         return dynamic_cast<TableViewPriceCell*>(table->cellAtIndex(idx));
     }
     void touch(qe::Node* node) { tap(centreOf(node)); }
+    // The close button, once the busy indicator has given up by itself (30 s).
+    void close() {
+        for (int frame = 0; frame < 40 * 60 && busy(); ++frame) step(1);
+        ASSERT_FALSE(busy());
+        touch(shop->getCloseButton());
+        wait(0.5f);
+        ASSERT_EQ(scene->getChildByName(BuyGemsShop::kName), nullptr);
+        shop = nullptr;
+    }
+    // A new process: the bridge and the payer know nothing, the save is read again.
+    static void restart() {
+        UserData::flushSaves();
+        UserData::reloadForTesting();
+        Native::IAPHelper::getInstance()->purchases.clear();
+        BuyGemsShop::pendingProductId().clear();
+        UnpaidPurchases::getInstance()->resetForTesting();
+    }
     // Presses the row's buy button, as a finger does.
     void buy(ssize_t idx) {
         TableViewPriceCell* cell = row(idx);
@@ -200,45 +221,6 @@ TEST_F(GemShopTest, SevenOffersInOrderTheFreeVideoFirstThenSixPacksWithTheirGems
     EXPECT_EQ(shop->tableCellSizeForIndex(table, 1).height, UiMetrics::px(115.f));
     EXPECT_EQ(services.videoLoads, 1) << "the shop asks for a video";
 }
-
-// The price on a pack's button is the store's text once the store has
-// described the product; until then, or when the price font cannot draw
-// the text, the pack's own dollar price.
-struct PriceCase {
-    const char* name;
-    std::string storePrice;  // empty: the store has not described the product
-    std::string shown;
-};
-void PrintTo(const PriceCase& c, std::ostream* out) { *out << c.name; }
-
-class StorePriceTest : public GemShopTest, public ::testing::WithParamInterface<PriceCase> {};
-
-TEST_P(StorePriceTest, TheButtonShowsTheStoresPriceWhenItCanBeDrawn) {
-    ASSERT_NE(open(), nullptr);
-    TableViewPriceCell* pack = row(2);
-    ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->getPriceLabel()->getString(), "$4.99");
-    if (!GetParam().storePrice.empty()) {
-        Native::SkuDetails sku;
-        sku.productId = kProduct2;
-        sku.type = "inapp";
-        sku.price = GetParam().storePrice;
-        answer([&] { Native::Callbacks::onSkuDetailsUpdated({sku.toJSONString()}); });
-    }
-    pack = row(2);
-    ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->getPriceLabel()->getString(), GetParam().shown) << "the open shop follows the store";
-    EXPECT_LE(pack->getPriceLabel()->getBoundingBox().size.width, pack->getBuyButton()->getContentSize().width * 0.9f + 0.01f);
-    EXPECT_EQ(row(1)->getPriceLabel()->getString(), "$1.99") << "a product the store did not describe";
-}
-
-INSTANTIATE_TEST_SUITE_P(Prices, StorePriceTest,
-                         ::testing::Values(PriceCase{"NotDescribed", "", "$4.99"},
-                                           PriceCase{"Dollars", "US$5.29", "US$5.29"},
-                                           PriceCase{"LongText", "CHF 1'234'567.00", "CHF 1'234'567.00"},
-                                           PriceCase{"EuroSign", "4,99 \u20ac", "$4.99"},
-                                           PriceCase{"TooLong", "USD 4.99 per pack of gems", "$4.99"}),
-                         [](const ::testing::TestParamInfo<PriceCase>& p) { return std::string(p.param.name); });
 
 // No video loaded: the free offer is grey, a touch does nothing and a press
 // does not tint it. Once one is ready it turns white, a press greys it, and
@@ -460,6 +442,128 @@ TEST_F(GemShopTest, AFailedConsumptionOfAKnownPurchasePaysOnceEvenWhenItLaterSuc
     settle();
     EXPECT_EQ(gems(), 3100u);
     EXPECT_EQ(services.consumes, (std::vector<std::string>{"token-f", "token-f"}));
+}
+
+// --- Packs no open shop pays ----------------------------------------------------------------
+
+// What the store reports while no shop is open, or answers after the shop
+// has closed, is consumed and paid once. Before, every case but the last
+// paid nothing: only the open shop listened.
+struct ClosedCase {
+    const char* name;
+    std::function<void(GemShopTest&)> run;
+    std::vector<std::string> consumes;
+    unsigned gems;
+};
+void PrintTo(const ClosedCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosedShopTest : public GemShopTest, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedShopTest, WhatTheStoreReportsWithTheShopClosedIsConsumedAndPaidOnce) {
+    GetParam().run(*this);
+    wait(0.2f);
+    EXPECT_EQ(services.consumes, GetParam().consumes);
+    EXPECT_EQ(gems(), GetParam().gems);
+    UserData::flushSaves();
+    UserData::reloadForTesting();
+    EXPECT_EQ(gems(), GetParam().gems) << "the gems and their token were saved together";
+}
+
+void closedReport(const std::string& product, const std::string& token) {
+    GemShopTest::purchaseUpdated(product, token);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedShopTest,
+    ::testing::Values(
+        ClosedCase{"ShopClosedBeforeTheConsumeAnswer",
+                   [](GemShopTest& test) {
+                       ASSERT_NE(test.open(), nullptr);
+                       test.buy(1);
+                       test.answer([] { GemShopTest::purchaseUpdated(kProduct1, "late"); });
+                       test.close();
+                       test.answer([] { Native::Callbacks::onConsumeFinished("late", true); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("late", true); });
+                   },
+                   {"late"}, 3100u},
+        ClosedCase{"ReportedAtStartUp",
+                   [](GemShopTest& test) {
+                       test.answer([] { closedReport(kProduct2, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("owned", true); });
+                   },
+                   {"owned"}, 6600u},
+        ClosedCase{"ReportedTwiceConsumedOnceAskedAgainAfterTheAnswer",
+                   [](GemShopTest& test) {
+                       test.answer([] { closedReport(kProduct2, "owned"); });
+                       test.answer([] { closedReport(kProduct2, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("owned", true); });
+                       test.answer([] { closedReport(kProduct2, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("owned", true); });
+                   },
+                   {"owned", "owned"}, 6600u},
+        ClosedCase{"RestartBeforeTheAnswer",
+                   [](GemShopTest& test) {
+                       test.answer([] { closedReport(kProduct3, "owned"); });
+                       GemShopTest::restart();
+                       test.answer([] { closedReport(kProduct3, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("owned", true); });
+                   },
+                   {"owned", "owned"}, 15100u},
+        ClosedCase{"PaidThenReportedAgainAfterARestart",
+                   [](GemShopTest& test) {
+                       test.answer([] { closedReport(kProduct3, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("owned", true); });
+                       GemShopTest::restart();
+                       test.answer([] { closedReport(kProduct3, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("owned", true); });
+                   },
+                   {"owned", "owned"}, 15100u},
+        ClosedCase{"AFailedConsumptionPaysNothingAndIsAskedAgain",
+                   [](GemShopTest& test) {
+                       test.answer([] { closedReport(kProduct1, "pending"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("pending", false); });
+                       test.answer([] { closedReport(kProduct1, "pending"); });
+                   },
+                   {"pending", "pending"}, 100u},
+        ClosedCase{"NotAGemPack",
+                   [](GemShopTest& test) {
+                       test.answer([] { closedReport("com.example.other", "other"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("other", true); });
+                   },
+                   {}, 100u},
+        ClosedCase{"ReportedWhileTheShopIsOpenIsLeftToTheShop",
+                   [](GemShopTest& test) {
+                       ASSERT_NE(test.open(), nullptr);
+                       test.answer([] { closedReport(kProduct1, "owned"); });
+                       test.answer([] { Native::Callbacks::onConsumeFinished("stray", true); });
+                       EXPECT_EQ(test.message(), "") << "as the shop answers";
+                   },
+                   {}, 100u}),
+    [](const ::testing::TestParamInfo<ClosedCase>& p) { return std::string(p.param.name); });
+
+// Over the world map the late pack comes with the gift effect, and the
+// map's counter shows it; in a level it is credited without one.
+TEST_F(GemShopTest, ALatePackShowsTheGiftOverTheMapAndIsCreditedQuietlyElsewhere) {
+    qe::Director::getInstance()->replaceScene(MapScene::create());
+    wait(0.1f);
+    auto* map = dynamic_cast<MapScene*>(qe::Director::getInstance()->getRunningScene());
+    ASSERT_NE(map, nullptr);
+    answer([] { closedReport(kProduct1, "on-map"); });
+    answer([] { Native::Callbacks::onConsumeFinished("on-map", true); });
+    EXPECT_EQ(gems(), 3100u);
+    EXPECT_EQ(findAll<EffectGiftRewarded>(map).size(), 1u);
+    std::vector<UserDiamondLabel*> counters = findAll<UserDiamondLabel>(map);
+    ASSERT_FALSE(counters.empty());
+    wait(1.f);
+    EXPECT_EQ(counters.front()->getString(), "3100");
+    EXPECT_TRUE(logged("FinishedPurchase_" + kProduct1));
+
+    qe::Director::getInstance()->replaceScene(qe::Scene::create());
+    wait(0.1f);
+    answer([] { closedReport(kProduct2, "in-level"); });
+    answer([] { Native::Callbacks::onConsumeFinished("in-level", true); });
+    EXPECT_EQ(gems(), 9600u);
+    EXPECT_TRUE(findAll<EffectGiftRewarded>(qe::Director::getInstance()->getRunningScene()).empty());
 }
 
 // --- The gem counter --------------------------------------------------------------------------

@@ -48,7 +48,6 @@ public final class BridgeTest {
             BridgeTest::callbacksYieldTheirEventsOnTheMainThread,
             BridgeTest::parametersArriveOnTheMainThread,
             BridgeTest::purchasesMergeByProduct,
-            BridgeTest::productDetailsMergeByProduct,
             BridgeTest::javaReadsIdsAndProducts,
             BridgeTest::stringsRoundTrip,
             BridgeTest::nativeThreadsAreDetachedWhenTheyEnd,
@@ -396,24 +395,6 @@ public final class BridgeTest {
              pumpEvents());
         same("then the token is cleared", "[" + p1merged.replace("\"t3\"", "\"\"") + "," + p2written + "," + p3 + "]",
              Engine.call("purchases"));
-    }
-
-    /** The store's product details, from a Java thread: merged by product before their event. */
-    private static void productDetailsMergeByProduct() {
-        String d1 = "{\"productId\":\"product1\",\"type\":\"inapp\",\"price\":\"US$1.99\"}";
-        String d2 = "{\"productId\":\"product2\",\"type\":\"inapp\",\"price\":\"4,99 \u20ac\"}";
-        String d1again = "{\"productId\":\"product1\",\"type\":\"inapp\",\"price\":\"US$2.29\",\"title\":\"x\"}";
-        ArrayList<String> details = new ArrayList<>(List.of(d1, d2));
-        details.add("not json");
-        details.add(null);
-        details.add("{\"type\":\"inapp\",\"price\":\"$1\"}");
-        details.add(d1again);
-        onOtherThread(() -> IAPHelper.onSkuDetailsUpdated(details));
-        String w2 = "{\"productId\":\"product2\",\"type\":\"inapp\",\"price\":\"4,99 \u20ac\"}";
-        same("a product described again replaces its details; bad texts and texts without a product are skipped",
-             List.of("EVENT_CUSTOM_IAPHELPER_ONSKUDETAILSUPDATED - main details=["
-                     + "{\"productId\":\"product1\",\"type\":\"inapp\",\"price\":\"US$2.29\"}," + w2 + "]"),
-             pumpEvents());
     }
 
     /** The Java side reads the ad unit ids, the banner flags and the product list, from its own threads. */

@@ -35,9 +35,6 @@ public final class IAPHelper {
 
     public static native void onConsumeFinished(String purchaseToken, boolean result);
 
-    /** Each item is one product's JSON text (productId, type, price: the price as the store shows it). */
-    public static native void onSkuDetailsUpdated(ArrayList<String> details);
-
     /** The game's product ids as a JSON array of strings. */
     public static native String getSkuListAsJSONString();
 }
