@@ -316,7 +316,8 @@ void DesktopServices::grantPurchase(const std::string& productId) {
     purchase.packageName = kPackage;
     purchase.productId = productId;
     purchase.purchaseTime = std::to_string(nowMillis());
-    purchase.purchaseToken = "sandbox-token-" + std::to_string(_purchaseCount);
+    // A store's tokens are never handed out twice, in this run or another.
+    purchase.purchaseToken = "sandbox-token-" + purchase.purchaseTime + "-" + std::to_string(_purchaseCount);
     _unconsumed.insert(purchase.purchaseToken);
     Native::Callbacks::onIapPurchaseUpdated({purchase.toJSONString()});
 }

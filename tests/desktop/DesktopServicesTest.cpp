@@ -285,9 +285,23 @@ TEST_F(DesktopServicesTest, ASandboxPurchaseFromTheMapsTopBarPaysThePackAndTheGe
     ASSERT_TRUE(UserData::flushSaves());
     UserData::reloadForTesting();
     Native::IAPHelper::getInstance()->purchases.clear();
+    use(AdsMode::NONE, BillingMode::SANDBOX, true);  // a new run of the program, a new sandbox
     MapTopUI* again = startUpToBar();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getGemLabel()->getString(), "3100");
+
+    // The new run's first purchase is a new one: its token was never paid.
+    shop = openGemShop(again);
+    ASSERT_NE(shop, nullptr);
+    pack = rowOf(shop, 1);
+    ASSERT_NE(pack, nullptr);
+    wait(0.5f);
+    touch(pack->getBuyButton());
+    wait(0.5f);
+    ASSERT_NE(purchaseQuestion(), nullptr);
+    touch(purchaseQuestion()->getBuyButton());
+    wait(1.f);
+    EXPECT_EQ(UserData::getInstance()->getPlayerDiamonds(), 6100u) << "the second run's pack is paid too";
 }
 
 struct StoreDownCase {
