@@ -12,17 +12,17 @@
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "level/GameLayer.h"
+#include "platform/Native.h"
 #include "toolkit/MenuItemSpriteFrame.h"
+#include "ui/BuyGemsShop.h"
 #include "ui/HUDNode.h"
 #include "ui/MapScene.h"
 #include "ui/MapTopUI.h"
 #include "ui/MyScrollView.h"
 #include "ui/PauseNode.h"
 #include "ui/UpgradeShop.h"
-#include "platform/Native.h"
-#include "ui/WatchVideoConfirmPopUp.h"
 #include "ui/TableViewPriceCell.h"
-#include "ui/BuyGemsShop.h"
+#include "ui/WatchVideoConfirmPopUp.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
