@@ -82,6 +82,16 @@ protected:
     static bool menusReady() { return qe::MenuFocus::getInstance()->hasTargets(); }
     static bool mapReady() { return dynamic_cast<MapScene*>(running()) && menusReady(); }
     static qe::MenuItem* focused() { return qe::MenuFocus::getInstance()->getFocusedItem(); }
+    static bool titleReady() { return dynamic_cast<TitleScene*>(running()) && menusReady(); }
+
+    // Plays from the title to the map with `pad`; the map's top bar, or null
+    // when the title or the map never came.
+    MapTopUI* playToMap(Pad& pad) {
+        if (!runUntil(titleReady)) return nullptr;
+        pad.press("press");
+        if (!runUntil(mapReady)) return nullptr;
+        return findRunning<MapTopUI>(running());
+    }
 
     // Arrows towards `target` until it has the focus.
     void focusOn(Pad& pad, const qe::Node* target) {
@@ -96,8 +106,7 @@ protected:
 
     // Title, map, stage 1, pause, home, shop, back: each step checked by what runs.
     void playTheLoop(Pad& pad) {
-        ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }))
-            << sceneClassName(running());
+        ASSERT_TRUE(runUntil(titleReady)) << sceneClassName(running());
         EXPECT_EQ(focused()->getTag(), TitleScene::kPlayTag) << "the title's focus starts on play";
         pad.press("press");
         ASSERT_TRUE(runUntil(mapReady)) << sceneClassName(running());
@@ -237,12 +246,9 @@ TEST_F(MenuLoopTest, AVirtualControllerAloneDoesTheSame) {
 
 TEST_F(MenuLoopTest, AResizedWindowLaysTheMapAndItsTopBarOutAgain) {
     Keyboard keys(session);
-    ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }));
-    keys.press("press");
-    ASSERT_TRUE(runUntil(mapReady));
+    MapTopUI* bar = playToMap(keys);
+    ASSERT_NE(bar, nullptr) << sceneClassName(running());
     MapScene* map = dynamic_cast<MapScene*>(running());
-    MapTopUI* bar = findRunning<MapTopUI>(map);
-    ASSERT_NE(bar, nullptr);
     // Wider (16:9), then narrower than 3:2 (4:3): the design height stays 320.
     for (const qe::Size size : {qe::Size(1280.f, 720.f), qe::Size(640.f, 480.f)}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height)));
@@ -267,11 +273,8 @@ TEST_F(MenuLoopTest, AResizedWindowLaysTheMapAndItsTopBarOutAgain) {
 // let go.
 TEST_F(MenuLoopTest, AHeldArrowDPadOrStickRepeatsThroughTheShop) {
     Keyboard keys(session);
-    ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }));
-    keys.press("press");
-    ASSERT_TRUE(runUntil(mapReady));
-    MapTopUI* bar = findRunning<MapTopUI>(running());
-    ASSERT_NE(bar, nullptr);
+    MapTopUI* bar = playToMap(keys);
+    ASSERT_NE(bar, nullptr) << sceneClassName(running());
     focusOn(keys, bar->getShopButton());
     keys.press("press");
     ASSERT_TRUE(runUntil([] { return findRunning<UpgradeShop>(running()) && menusReady(); }));
@@ -345,11 +348,8 @@ TEST_F(MenuLoopTest, AHeldArrowDPadOrStickRepeatsThroughTheShop) {
 // then the question to watch a video). Before, no key could reach it.
 TEST_F(MenuLoopTest, KeysReachTheGemShopsFreeOfferAndEnterPressesIt) {
     Keyboard keys(session);
-    ASSERT_TRUE(runUntil([] { return dynamic_cast<TitleScene*>(running()) && menusReady(); }));
-    keys.press("press");
-    ASSERT_TRUE(runUntil(mapReady));
-    MapTopUI* bar = findRunning<MapTopUI>(running());
-    ASSERT_NE(bar, nullptr);
+    MapTopUI* bar = playToMap(keys);
+    ASSERT_NE(bar, nullptr) << sceneClassName(running());
     focusOn(keys, bar->getAddGemsButton());
     keys.press("press");
     ASSERT_TRUE(runUntil([] { return findRunning<BuyGemsShop>(running()) && menusReady(); }));
