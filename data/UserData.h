@@ -92,14 +92,14 @@ public:
     // the dispatch getPlayerDiamonds() still returns the old count. Save.
     void setPlayerDiamond(unsigned count);
     void addDiamond(unsigned count);
-    // Calls back with the event's current target and the two counts, for
-    // as long as the node lives. Nothing for a null node.
     // A bought gem pack: credits `gems` and remembers the purchase token in
     // the same change of the tree and the same save, so the gems and the
     // token are written together or not at all. False, and nothing changed,
     // for an empty token or one credited before (in this run or any earlier).
     bool creditPurchase(const std::string& purchaseToken, unsigned gems);
     bool isPurchaseCredited(const std::string& purchaseToken) const;
+    // Calls back with the event's current target and the two counts, for
+    // as long as the node lives. Nothing for a null node.
     void registerEventUserDataChangeDiamond(qe::Node* node,
                                             const std::function<void(qe::Node*, int oldCount, int newCount)>& callback);
 
