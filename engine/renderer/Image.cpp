@@ -13,35 +13,63 @@ namespace {
 constexpr size_t kPngSignatureSize = 8;
 } // namespace
 
-bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& name) {
-    if (!data || size < kPngSignatureSize || png_sig_cmp(data, 0, kPngSignatureSize) != 0) {
-        logDebug("image %s: not a PNG (%zu bytes)", name.c_str(), size);
-        return false;
-    }
+struct PngDecoder::State {
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) {
-        logDebug("image %s: bad PNG header: %s", name.c_str(), image.message);
-        png_image_free(&image);
+
+    State() {
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+    }
+    // Safe at any point, also once finish_read has freed libpng's state.
+    ~State() { png_image_free(&image); }
+};
+
+PngDecoder::PngDecoder(const uint8_t* data, size_t size, std::string name)
+    : _state(std::make_unique<State>()), _data(data), _size(size), _name(std::move(name)) {}
+
+PngDecoder::~PngDecoder() = default;
+
+int PngDecoder::getWidth() const { return static_cast<int>(_state->image.width); }
+int PngDecoder::getHeight() const { return static_cast<int>(_state->image.height); }
+
+bool PngDecoder::readHeader() {
+    if (!_data || _size < kPngSignatureSize || png_sig_cmp(_data, 0, kPngSignatureSize) != 0) {
+        logDebug("image %s: not a PNG (%zu bytes)", _name.c_str(), _size);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE) {
-        logDebug("image %s: unsupported size %ux%u", name.c_str(), image.width, image.height);
-        png_image_free(&image);
+    png_image& image = _state->image;
+    if (!png_image_begin_read_from_memory(&image, _data, _size)) {
+        logDebug("image %s: bad PNG header: %s", _name.c_str(), image.message);
         return false;
     }
+    if (image.width == 0 || image.height == 0 || image.width > Image::MAX_SIDE || image.height > Image::MAX_SIDE) {
+        logDebug("image %s: unsupported size %ux%u", _name.c_str(), image.width, image.height);
+        return false;
+    }
+    return true;
+}
+
+bool PngDecoder::decode(uint8_t* rows, size_t pitch, Order order) {
+    png_image& image = _state->image;
     // The simplified API expands palettes, grey, tRNS and 16-bit samples to
-    // RGBA8. Painting programs write 16-bit samples sRGB-encoded, not linear.
-    image.format = PNG_FORMAT_RGBA;
+    // 8-bit RGBA. Painting programs write 16-bit samples sRGB-encoded, not linear.
+    image.format = order == Order::BGRA ? PNG_FORMAT_BGRA : PNG_FORMAT_RGBA;
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        logDebug("image %s: corrupt PNG data: %s", name.c_str(), image.message);
-        png_image_free(&image);
+    if (pitch < PNG_IMAGE_ROW_STRIDE(image) ||
+        !png_image_finish_read(&image, nullptr, rows, static_cast<png_int_32>(pitch), nullptr)) {
+        logDebug("image %s: corrupt PNG data: %s", _name.c_str(), image.message);
         return false;
     }
-    return initWithRawData(std::move(pixels), static_cast<int>(image.width), static_cast<int>(image.height));
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& name) {
+    PngDecoder decoder(data, size, name);
+    if (!decoder.readHeader()) return false;
+    const size_t pitch = static_cast<size_t>(decoder.getWidth()) * 4;
+    std::vector<uint8_t> pixels(pitch * static_cast<size_t>(decoder.getHeight()));
+    if (!decoder.decode(pixels.data(), pitch, PngDecoder::Order::RGBA)) return false;
+    return initWithRawData(std::move(pixels), decoder.getWidth(), decoder.getHeight());
 }
 
 bool Image::initWithRawData(std::vector<uint8_t> rgba, int width, int height) {

@@ -7,12 +7,45 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qe {
 
 class RenderView;
+
+// Reads a PNG in two steps, so that the rows can go wherever the caller
+// chooses once the size is known (a device texture's own memory, say).
+class PngDecoder {
+public:
+    enum class Order {
+        RGBA,  // bytes R G B A
+        BGRA,  // bytes B G R A: ARGB8888 words on a little-endian processor
+    };
+
+    // The bytes must outlive the decoder. `name` only labels log messages.
+    PngDecoder(const uint8_t* data, size_t size, std::string name);
+    ~PngDecoder();
+    // False (and the reason through logDebug) when the bytes are not a PNG
+    // of a size we accept.
+    [[nodiscard]] bool readHeader();
+    int getWidth() const;
+    int getHeight() const;
+    // After readHeader(): writes the rows top first, `pitch` bytes apart (at
+    // least width * 4), straight alpha. False when the data is corrupt.
+    [[nodiscard]] bool decode(uint8_t* rows, size_t pitch, Order order);
+
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+    const uint8_t* _data;
+    size_t _size;
+    std::string _name;
+};
 
 class Image : public Ref {
 public:

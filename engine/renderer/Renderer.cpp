@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace qe {
@@ -444,10 +445,7 @@ DirectKind Renderer::Impl::directKind(const Command& cmd, SDL_Texture* sdlTextur
     if (!pass.surface.pixels || cmd.path != Path::GEOMETRY || !cmd.quadsOnly) return DirectKind::NOTHING;
     if (!cmd.texture) return cmd.blend == BlendMode::ALPHA ? DirectKind::FILLS : DirectKind::NOTHING;
     if (!sdlTexture || (cmd.blend != BlendMode::ALPHA && cmd.blend != BlendMode::NONE)) return DirectKind::NOTHING;
-    Uint32 format = 0;
-    bool argb = SDL_QueryTexture(sdlTexture, &format, nullptr, nullptr, nullptr) == 0 &&
-                format == SDL_PIXELFORMAT_ARGB8888;
-    return argb && !cmd.texture->getPixels().empty() ? DirectKind::COPIES : DirectKind::NOTHING;
+    return cmd.texture->hasDevicePixels() ? DirectKind::COPIES : DirectKind::NOTHING;
 }
 
 Route Renderer::Impl::routeOf(const Command& cmd, size_t quad, DirectKind kind, const Pass& pass,
@@ -485,19 +483,18 @@ bool Renderer::Impl::firstQuadCoversFrame(RenderView* view, const Pass& pass) co
 }
 
 // Runs of quads SDL draws go in one call each; direct draws wait until SDL
-// has drawn what came before them.
+// has drawn what came before them. The texture's pixels are read in the
+// device texture itself, never while SDL draws from it.
 void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Command& cmd) {
     DirectKind kind = directKind(cmd, sdlTexture, pass);
     size_t quads = cmd.vertexCount / 4;
-    TexturePixels pixels;
-    if (kind == DirectKind::COPIES) {
-        const std::vector<uint8_t>& rgba = cmd.texture->getPixels();
-        pixels = TexturePixels{reinterpret_cast<const RGBAWord*>(rgba.data()), cmd.texture->getPixelsWide(),
-                               cmd.texture->getPixelsHigh()};
-    }
+    std::optional<Texture2D::Reading> reading;
     size_t runStart = 0, runLength = 0;
     auto drawRun = [&]() {
-        if (runLength > 0) drawQuadRange(pass.sdl, sdlTexture, cmd, runStart, runLength);
+        if (runLength > 0) {
+            reading.reset();
+            drawQuadRange(pass.sdl, sdlTexture, cmd, runStart, runLength);
+        }
         pass.sdlQueued = pass.sdlQueued || runLength > 0;
         runLength = 0;
     };
@@ -516,10 +513,19 @@ void Renderer::Impl::drawQuads(Pass& pass, SDL_Texture* sdlTexture, const Comman
         }
         if (pass.sdlQueued) SDL_RenderFlush(pass.sdl);
         pass.sdlQueued = false;
-        if (draw.isFill)
+        if (draw.isFill) {
             drawSoftwareFill(draw.fill, pass.clip, pass.surface);
-        else
+        } else {
+            if (!reading) reading.emplace(cmd.texture);
+            if (!reading->words()) {
+                runStart = i;
+                runLength = 1;
+                continue;
+            }
+            TexturePixels pixels{reading->words(), reading->pitch(), cmd.texture->getPixelsWide(),
+                                 cmd.texture->getPixelsHigh()};
             drawSoftwareCopy(draw.copy, pixels, pass.clip, pass.surface, copyScratch);
+        }
         ++pass.stats.directQuads;
     }
     drawRun();

@@ -14,15 +14,8 @@ namespace qe {
 
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA bytes are read as little-endian words");
-
 // Source stretch steps are 16.16 fixed point, as SDL's.
 constexpr int kStepShift = 16;
-
-// RGBA bytes in memory (the word 0xAABBGGRR) as an ARGB8888 pixel.
-inline uint32_t toARGB(uint32_t rgba) {
-    return (rgba & 0xff00ff00u) | ((rgba & 0xffu) << 16) | ((rgba >> 16) & 0xffu);
-}
 
 // SDL's blend for unscaled ARGB copies, a source alpha of 0 keeping the pixel
 // and 255 replacing it. SDL blends them with its MMX code on x86 and with its
@@ -60,11 +53,11 @@ constexpr int kChunkPixels = 16;
 
 enum class Chunk { CLEAR, OPAQUE, MIXED };
 
-inline Chunk classify(const RGBAWord* rgba) {
+inline Chunk classify(const PixelWord* argb) {
     uint32_t any = 0, all = ~0u;
     for (int k = 0; k < kChunkPixels; ++k) {
-        any |= rgba[k];
-        all &= rgba[k];
+        any |= argb[k];
+        all &= argb[k];
     }
     if (any >> 24 == 0u) return Chunk::CLEAR;
     return all >> 24 == 255u ? Chunk::OPAQUE : Chunk::MIXED;
@@ -86,31 +79,31 @@ inline uint32_t blendExact(uint32_t s, uint32_t d) {
 // and wholly opaque ones copied. Inlined into each kernel below, so every
 // target clone vectorises it for its own instruction set.
 template <uint32_t (*Blend)(uint32_t, uint32_t)>
-__attribute__((always_inline)) inline void blendRowWith(uint32_t* __restrict dst, const RGBAWord* __restrict rgba,
+__attribute__((always_inline)) inline void blendRowWith(uint32_t* __restrict dst, const PixelWord* __restrict argb,
                                                         int n) {
     int i = 0;
     for (; i + kChunkPixels <= n; i += kChunkPixels) {
-        Chunk chunk = classify(rgba + i);
+        Chunk chunk = classify(argb + i);
         if (chunk == Chunk::CLEAR) continue;
         if (chunk == Chunk::OPAQUE) {
-            for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = toARGB(rgba[i + k]);
+            for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = argb[i + k];
             continue;
         }
-        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = Blend(toARGB(rgba[i + k]), dst[i + k]);
+        for (int k = 0; k < kChunkPixels; ++k) dst[i + k] = Blend(argb[i + k], dst[i + k]);
     }
-    for (; i < n; ++i) dst[i] = Blend(toARGB(rgba[i]), dst[i]);
+    for (; i < n; ++i) dst[i] = Blend(argb[i], dst[i]);
 }
 
-QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
-    blendRowWith<blendFixedPoint>(dst, rgba, n);
+QE_ROW_KERNEL void blendRowFixedPoint(uint32_t* __restrict dst, const PixelWord* __restrict argb, int n) {
+    blendRowWith<blendFixedPoint>(dst, argb, n);
 }
 
-QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
-    blendRowWith<blendExact>(dst, rgba, n);
+QE_ROW_KERNEL void blendRowExact(uint32_t* __restrict dst, const PixelWord* __restrict argb, int n) {
+    blendRowWith<blendExact>(dst, argb, n);
 }
 
-QE_ROW_KERNEL void copyRow(uint32_t* __restrict dst, const RGBAWord* __restrict rgba, int n) {
-    for (int i = 0; i < n; ++i) dst[i] = toARGB(rgba[i]);
+QE_ROW_KERNEL void copyRow(uint32_t* __restrict dst, const PixelWord* __restrict argb, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = argb[i];
 }
 
 // `premultiplied` is the fill colour as ARGB with its channels already times alpha / 255.
@@ -127,7 +120,7 @@ QE_ROW_KERNEL void blendFillRow(uint32_t* __restrict dst, uint32_t premultiplied
     }
 }
 
-using RowKernel = void (*)(uint32_t*, const RGBAWord*, int);
+using RowKernel = void (*)(uint32_t*, const PixelWord*, int);
 
 bool stretched(const SoftwareCopy& copy) {
     return copy.source.w != copy.destination.w || copy.source.h != copy.destination.h;
@@ -164,7 +157,7 @@ void prepareStretch(CopyScratch& scratch, int sourceX, int firstColumn, int n, u
         scratch.columns[static_cast<size_t>(i)] = sourceX + stretchedOffset(step, firstColumn + i);
 }
 
-QE_ROW_KERNEL void doubleRow(uint32_t* __restrict out, const RGBAWord* __restrict row, int pairs) {
+QE_ROW_KERNEL void doubleRow(uint32_t* __restrict out, const PixelWord* __restrict row, int pairs) {
     for (int j = 0; j < pairs; ++j) {
         uint32_t p = row[j];
         out[2 * j] = p;
@@ -172,21 +165,21 @@ QE_ROW_KERNEL void doubleRow(uint32_t* __restrict out, const RGBAWord* __restric
     }
 }
 
-QE_ROW_KERNEL void gatherRow(uint32_t* __restrict out, const RGBAWord* __restrict row, const int* __restrict columns,
+QE_ROW_KERNEL void gatherRow(uint32_t* __restrict out, const PixelWord* __restrict row, const int* __restrict columns,
                              int n) {
     for (int i = 0; i < n; ++i) out[i] = row[columns[i]];
 }
 
 // Fills scratch.row with the n source pixels from destination column
 // `firstColumn` on (counted from the destination's left edge).
-void stretchRow(CopyScratch& scratch, const RGBAWord* sourceRow, int sourceX, int firstColumn, int n, uint32_t step) {
+void stretchRow(CopyScratch& scratch, const PixelWord* sourceRow, int sourceX, int firstColumn, int n, uint32_t step) {
     uint32_t* out = scratch.row.data();
     if (step != kDoublingStep) {
         gatherRow(out, sourceRow, scratch.columns.data(), n);
         return;
     }
     // An odd first column starts halfway through a pair.
-    const RGBAWord* from = sourceRow + sourceX + firstColumn / 2;
+    const PixelWord* from = sourceRow + sourceX + firstColumn / 2;
     int skip = firstColumn % 2;
     if (skip) *out = *from++;
     doubleRow(out + skip, from, (n - skip + 1) / 2);
@@ -220,7 +213,7 @@ void drawSoftwareCopy(const SoftwareCopy& copy, const TexturePixels& texture, co
     int stretchedRow = -1;  // source row now in scratch.row
     for (int y = visible.y; y < visible.bottom(); ++y) {
         int sy = src.y + stretchedOffset(stepY, y - dst.y);
-        const RGBAWord* sourceRow = texture.rgba + static_cast<size_t>(sy) * static_cast<size_t>(texture.width);
+        const PixelWord* sourceRow = texture.argb + static_cast<size_t>(sy) * static_cast<size_t>(texture.pitch);
         uint32_t* out = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.pitch) + visible.x;
         if (!stretchedRows) {
             kernel(out, sourceRow + src.x + firstColumn, visible.w);

@@ -38,12 +38,13 @@ struct SurfacePixels {
     PixelRect bounds() const { return PixelRect{0, 0, width, height}; }
 };
 
-// Four RGBA bytes read as one word (0xAABBGGRR); may alias the byte buffer.
-typedef uint32_t __attribute__((__may_alias__)) RGBAWord;
+// A pixel's four bytes read as one word; may alias the byte buffer.
+typedef uint32_t __attribute__((__may_alias__)) PixelWord;
 
-// A texture's straight-alpha RGBA bytes. Not owned.
+// An ARGB8888 texture's straight-alpha pixels, `pitch` words per row. Not owned.
 struct TexturePixels {
-    const RGBAWord* rgba = nullptr;
+    const PixelWord* argb = nullptr;
+    int pitch = 0;
     int width = 0;
     int height = 0;
 };

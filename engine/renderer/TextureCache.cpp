@@ -1,5 +1,6 @@
 #include "engine/renderer/TextureCache.h"
 
+#include "engine/2d/Director.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -24,10 +25,8 @@ Texture2D* TextureCache::addImage(const std::string& key, const Image* image) {
 
 Texture2D* TextureCache::addImageFromMemory(const std::string& key, const uint8_t* data, size_t size) {
     if (Texture2D* cached = getTextureForKey(key)) return cached;
-    Image image;
-    if (!image.initWithImageData(data, size, key)) return nullptr;
-    // The decoded pixels move into the texture: a large sheet is never held twice.
-    return insert(key, Texture2D::createWithData(std::move(image.getData()), image.getWidth(), image.getHeight()));
+    // Decoded for the view the game draws on: a large sheet is never held twice.
+    return insert(key, Texture2D::createWithPNG(data, size, key, Director::getInstance()->getRenderView()));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {

@@ -78,8 +78,7 @@ qe::Rect unite(const qe::Rect& a, const qe::Rect& b) {
 
 bool drawnTexel(const Piece& p, int x, int y) {
     if (!p.texture) return true;
-    return p.texture->getPixels()[(static_cast<size_t>(p.y0 + y) * p.texture->getPixelsWide() + p.x0 + x) * 4 + 3] >
-           kDrawnAlpha;
+    return p.texture->getAlphaAt(p.x0 + x, p.y0 + y) > kDrawnAlpha;
 }
 
 // The world box of a piece's drawn texels; empty when none is drawn.

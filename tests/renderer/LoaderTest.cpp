@@ -89,6 +89,82 @@ TEST(ImageTest, EveryColourTypeAndDepthBecomesRgba8) {
     }
 }
 
+// --- Where a texture's pixels live --------------------------------------------
+
+// The texture's pixels as RGBA, read from wherever they live.
+std::vector<RGBA> texelsOf(const qe::Texture2D* texture) {
+    qe::Texture2D::Reading reading(texture);
+    std::vector<RGBA> texels;
+    if (!reading.words()) return texels;
+    const bool argb = texture->hasDevicePixels();
+    for (int y = 0; y < texture->getPixelsHigh(); ++y)
+        for (int x = 0; x < texture->getPixelsWide(); ++x) {
+            const int w = static_cast<int>(reading.words()[static_cast<size_t>(y) * reading.pitch() + x]);
+            const int low = w & 0xff, high = (w >> 16) & 0xff;
+            texels.push_back({argb ? high : low, (w >> 8) & 0xff, argb ? low : high, (w >> 24) & 0xff});
+        }
+    return texels;
+}
+
+std::vector<RGBA> texelsOf(const qe::Image& image) {
+    std::vector<RGBA> texels;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x) {
+            const uint8_t* p = image.pixelAt(x, y);
+            texels.push_back({p[0], p[1], p[2], p[3]});
+        }
+    return texels;
+}
+
+void decode(const std::string& file, qe::Image& image) {
+    std::string bytes = readText(kRenderFixtures + "/" + file);
+    EXPECT_TRUE(image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file)) << file;
+}
+
+using TexturePixelsTest = RenderTest;
+
+// On the software view the rows are decoded straight into the device
+// texture (as ARGB words): the same pixels as the RGBA decode, every colour type.
+TEST_F(TexturePixelsTest, PicturesDecodeIntoTheSoftwareTexture) {
+    for (const char* file : {"gray8.png", "gray_alpha8.png", "gray1.png", "rgb16.png", "palette_trns.png", "sheet.png"}) {
+        qe::Texture2D* texture = qe::TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(texture, nullptr) << file;
+        EXPECT_TRUE(texture->hasDevicePixels()) << file;
+        qe::Image image;
+        decode(file, image);
+        EXPECT_EQ(texelsOf(texture), texelsOf(image)) << file;
+        EXPECT_EQ(texture->getAlphaAt(1, 0), image.pixelAt(1, 0)[3]) << file;
+    }
+}
+
+// The pixels move into the device texture of whichever view draws the
+// picture, and back when it leaves: never lost, never doubled.
+TEST_F(TexturePixelsTest, PixelsFollowTheTextureFromViewToView) {
+    qe::Image image;
+    decode("sheet.png", image);
+    const std::vector<RGBA> expected = texelsOf(image);
+    qe::RefPtr<qe::Texture2D> texture = qe::Texture2D::createWithImage(&image);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->hasDevicePixels());
+    EXPECT_EQ(texelsOf(texture.get()), expected);
+
+    ASSERT_NE(texture->getSDLTexture(view), nullptr);
+    EXPECT_TRUE(texture->hasDevicePixels());
+    EXPECT_EQ(texelsOf(texture.get()), expected);
+
+    qe::RefPtr<qe::RenderView> other = qe::RenderView::createOffscreen(64, 64);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(texture->getSDLTexture(other.get()), nullptr);
+    EXPECT_TRUE(texture->hasDevicePixels());
+    EXPECT_EQ(texelsOf(texture.get()), expected);
+
+    texture->releaseDeviceTexture();
+    EXPECT_FALSE(texture->hasDevicePixels());
+    EXPECT_EQ(texelsOf(texture.get()), expected);
+    EXPECT_TRUE(texture->isOpaque(0, 0, 2, 2) == (expected[0][3] == 255 && expected[1][3] == 255 &&
+                                                   expected[32][3] == 255 && expected[33][3] == 255));
+}
+
 std::string withChunkCrc(std::string png, size_t chunkStart, size_t dataLength) {
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(png.data() + chunkStart + 4), static_cast<uInt>(4 + dataLength));
     for (int i = 0; i < 4; ++i) png[chunkStart + 8 + dataLength + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
