@@ -13,6 +13,7 @@
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +209,9 @@ TiledLayer* TiledMap::getLayer(const std::string& layerName) const {
 // A spring stands in the ground layer as a tile; it becomes an actor.
 void TiledMap::takeSprings() {
     if (!_groundLayer) return;
+    // Most levels have none: one look over the cells instead of a query per cell.
+    const std::vector<uint32_t>& gids = _groundLayer->getTileGIDs();
+    if (std::find(gids.begin(), gids.end(), uint32_t(TileId::SPRING)) == gids.end()) return;
     const qe::Size& size = _groundLayer->getLayerSize();
     for (int col = 0; col < int(size.width); ++col) {
         for (int row = 0; row < int(size.height); ++row) {

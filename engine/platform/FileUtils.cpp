@@ -273,22 +273,25 @@ bool FileUtils::readWholeFile(const std::string& path, std::vector<unsigned char
     if (!rw) return false;
     // Only a hint: the file is read to its end, however long that is now.
     const Sint64 size = SDL_RWsize(rw);
-    out.clear();
-    out.reserve(std::min(size > 0 ? static_cast<size_t>(size) : 0, maxBytes + 1));
-    std::vector<unsigned char> chunk(kReadChunk);
+    // Read straight into the result, one byte past the hint so that a file
+    // of the size told ends in the first read's short count.
+    const size_t hint = std::min(size > 0 ? static_cast<size_t>(size) : 0, maxBytes);
+    out.resize(hint + 1);
+    size_t filled = 0;
     // SDL_RWread gives 0 at the end and on an error alike; only an error names itself.
     SDL_ClearError();
     bool failed = false;
     for (;;) {
-        const size_t room = maxBytes + 1 - out.size();
-        const size_t n = SDL_RWread(rw, chunk.data(), 1, std::min(chunk.size(), room));
+        if (filled == out.size()) out.resize(filled + std::min(kReadChunk, maxBytes + 1 - filled));
+        const size_t n = SDL_RWread(rw, out.data() + filled, 1, out.size() - filled);
         if (n == 0) {
             failed = SDL_GetError()[0] != '\0';
             break;
         }
-        out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-        if (out.size() > maxBytes) break;
+        filled += n;
+        if (filled > maxBytes) break;
     }
+    out.resize(filled);
     SDL_RWclose(rw);
     if (failed) return false;
     if (out.size() > maxBytes) {

@@ -19,6 +19,8 @@ namespace qe {
 namespace {
 
 constexpr int32_t kNoQuad = -1;
+// Atlas tiles whose texture coordinates setupTiles keeps while it runs.
+constexpr int kMaxCachedAtlasTiles = 4096;
 // A tile flipped across its diagonal is a quarter turn of a mirrored one.
 constexpr float kQuarterTurnDegrees = 90.f;
 
@@ -145,42 +147,79 @@ Rect TMXLayer::getTileRectInPointsForGID(uint32_t gid) const {
     return Rect(r.origin.x / s, r.origin.y / s, r.size.width / s, r.size.height / s);
 }
 
-bool TMXLayer::drawable(uint32_t gid) const {
-    return gid != 0 && _tileset && !_tileset->isImageCollection() && _tileset->containsGID(gid);
-}
-
 // --- Cached quads ------------------------------------------------------------
 
+// One pass over the cells into an array of exactly the drawn cells' size;
+// each atlas tile's texture coordinates are worked out once, not per cell.
 void TMXLayer::setupTiles() {
     _quads.clear();
     _freeQuads.clear();
-    std::fill(_quadOfCell.begin(), _quadOfCell.end(), kNoQuad);
     _quadsBuilt = true;
-    for (size_t cell = 0; cell < _tiles.size(); ++cell) {
-        if (_tileSprites.count(cell) == 0) refreshCellQuad(cell);
+    const size_t cells = _tiles.size();
+    const bool sprites = !_tileSprites.empty();
+    auto quadWanted = [&](size_t cell) {
+        return drawable(_tiles[cell]) && (!sprites || _tileSprites.count(cell) == 0);
+    };
+    size_t drawn = 0;
+    if (_texture) {
+        for (size_t cell = 0; cell < cells; ++cell) drawn += quadWanted(cell) ? 1 : 0;
+    }
+    if (drawn == 0) {
+        std::fill(_quadOfCell.begin(), _quadOfCell.end(), kNoQuad);
+        return;
+    }
+    _quads.resize(drawn);
+    // Ids past the cache (a tile-set without a tile count, or a huge one) are worked out each time.
+    const size_t cached = size_t(std::clamp(_tileset->tileCount, 0, kMaxCachedAtlasTiles));
+    std::vector<AtlasTile> atlasTiles(cached);
+    std::vector<bool> known(cached, false);
+    const float scale = contentScale();
+    int32_t slot = 0;
+    for (size_t cell = 0; cell < cells; ++cell) {
+        if (!quadWanted(cell)) {
+            _quadOfCell[cell] = kNoQuad;
+            continue;
+        }
+        const size_t local = _tiles[cell] - _tileset->firstGid;
+        CellQuad& quad = _quads[size_t(slot)];
+        if (local < cached) {
+            if (!known[local]) {
+                atlasTiles[local] = atlasTileFor(_tiles[cell]);
+                known[local] = true;
+            }
+            placeQuad(cell, atlasTiles[local], scale, quad);
+        } else {
+            placeQuad(cell, atlasTileFor(_tiles[cell]), scale, quad);
+        }
+        _quadOfCell[cell] = slot++;
     }
 }
 
-void TMXLayer::buildQuad(size_t cell, CellQuad& q) const {
-    float scale = contentScale();
-    Rect atlas = _tileset->getRectForGID(_tiles[cell]);
+TMXLayer::AtlasTile TMXLayer::atlasTileFor(uint32_t gid) const {
+    Rect atlas = _tileset->getRectForGID(gid);
+    float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
+    return AtlasTile{atlas.size.width, atlas.size.height, atlas.getMinX() / tw, atlas.getMaxX() / tw,
+                     atlas.getMinY() / th, atlas.getMaxY() / th};
+}
+
+void TMXLayer::placeQuad(size_t cell, const AtlasTile& tile, float scale, CellQuad& q) const {
     uint32_t flags = _flags[cell];
     // A diagonal flip lays the tile's width along y.
-    float w = (flippedDiagonally(flags) ? atlas.size.height : atlas.size.width) / scale;
-    float h = (flippedDiagonally(flags) ? atlas.size.width : atlas.size.height) / scale;
-    Vec2 p = getPositionAt(Vec2(float(cell % size_t(_width)), float(cell / size_t(_width))));
-    q.x0 = p.x + _tileset->tileOffset.x / scale;
-    q.y0 = p.y - _tileset->tileOffset.y / scale;
+    float w = (flippedDiagonally(flags) ? tile.height : tile.width) / scale;
+    float h = (flippedDiagonally(flags) ? tile.width : tile.height) / scale;
+    // The cell's bottom-left corner, as getPositionAt gives it.
+    float col = float(cell % size_t(_width)), row = float(cell / size_t(_width));
+    float x = col * (_mapTileSize.width / scale);
+    float y = (float(_height) - row - 1.f) * (_mapTileSize.height / scale);
+    q.x0 = x + _tileset->tileOffset.x / scale;
+    q.y0 = y - _tileset->tileOffset.y / scale;
     q.x1 = q.x0 + w;
     q.y1 = q.y0 + h;
 
-    float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
-    float l = atlas.getMinX() / tw, r = atlas.getMaxX() / tw;
-    float t = atlas.getMinY() / th, b = atlas.getMaxY() / th;
-    q.tl = {l, t};
-    q.tr = {r, t};
-    q.bl = {l, b};
-    q.br = {r, b};
+    q.tl = {tile.l, tile.t};
+    q.tr = {tile.r, tile.t};
+    q.bl = {tile.l, tile.b};
+    q.br = {tile.r, tile.b};
     // The diagonal flip (a transpose) comes first, then the mirrors.
     if (flippedDiagonally(flags)) std::swap(q.tr, q.bl);
     if (flags & TMXTileFlag::Horizontal) {
@@ -210,7 +249,7 @@ void TMXLayer::refreshCellQuad(size_t cell) {
         }
         _quadOfCell[cell] = slot;
     }
-    buildQuad(cell, _quads[size_t(slot)]);
+    placeQuad(cell, atlasTileFor(_tiles[cell]), contentScale(), _quads[size_t(slot)]);
 }
 
 void TMXLayer::dropCellQuad(size_t cell) {

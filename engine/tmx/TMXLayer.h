@@ -18,6 +18,7 @@
 #include "engine/base/Value.h"
 #include "engine/math/Size.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/tmx/TMXTilesetInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,6 @@ class Sprite;
 class Texture2D;
 class TMXLayerInfo;
 class TMXMapInfo;
-class TMXTilesetInfo;
 
 class TMXLayer : public Node {
 public:
@@ -65,6 +65,8 @@ public:
     bool isValidCoord(const Vec2& tileCoordinate) const;
     // The cell's global id (flip bits removed, written to `flags` if given); 0 outside the layer.
     virtual uint32_t getTileGIDAt(const Vec2& tileCoordinate, uint32_t* flags = nullptr) const;
+    // Every cell's global id, row-major from the top row.
+    const std::vector<uint32_t>& getTileGIDs() const { return _tiles; }
     // Changes a cell (ignored outside the layer). A cell with a tile sprite
     // keeps the sprite and shows the new tile on it; id 0 removes the sprite.
     void setTileGID(uint32_t gid, const Vec2& tileCoordinate, uint32_t flags = 0);
@@ -109,8 +111,18 @@ protected:
 
     size_t cellIndex(int col, int row) const { return size_t(row) * size_t(_width) + size_t(col); }
     bool cellOf(const Vec2& tileCoordinate, size_t& index) const;
-    bool drawable(uint32_t gid) const;
-    void buildQuad(size_t cell, CellQuad& quad) const;
+    // Inline: asked for every cell when the quads are built.
+    bool drawable(uint32_t gid) const {
+        return gid != 0 && _tileset && !_tileset->isImageCollection() && _tileset->containsGID(gid);
+    }
+    // What one tile of the atlas puts into every quad that shows it.
+    struct AtlasTile {
+        float width, height;  // atlas pixels
+        float l, r, t, b;     // texture coordinates of its edges
+    };
+    AtlasTile atlasTileFor(uint32_t gid) const;
+    // The cell's quad showing `tile`; `scale` is the content scale factor.
+    void placeQuad(size_t cell, const AtlasTile& tile, float scale, CellQuad& quad) const;
     void refreshCellQuad(size_t cell);
     void dropCellQuad(size_t cell);
     void showTileOnSprite(Sprite* sprite, size_t cell) const;

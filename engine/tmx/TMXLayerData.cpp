@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 
 namespace qe {
 
@@ -43,87 +43,125 @@ std::string inflateExactly(const std::vector<unsigned char>& in, int windowBits,
     return "";
 }
 
+// Stored ids split as they are written: the cell's global id and its flip bits.
+void storeCell(uint32_t stored, uint32_t& gid, uint32_t& flags) {
+    gid = stored & ~TMXTileFlag::All;
+    flags = stored & TMXTileFlag::All;
+}
+
 std::string decodeBase64(const std::string& text, const std::string& compression, size_t cellCount,
-                         std::vector<uint32_t>& ids) {
+                         std::vector<uint32_t>& gids, std::vector<uint32_t>& flags) {
     std::vector<unsigned char> raw;
     if (!base64Decode(text, raw)) return "layer data is not valid base64";
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> inflated;
+    const std::vector<unsigned char>* bytes = &raw;
     const size_t expected = cellCount * kBytesPerCell;
     if (compression.empty()) {
         if (raw.size() != expected) {
             if (raw.size() % kBytesPerCell != 0) return "layer data is not a whole number of tiles";
             return countMismatch(raw.size() / kBytesPerCell, cellCount);
         }
-        bytes.swap(raw);
     } else {
         std::string error = inflateExactly(raw, compression == "gzip" ? kGzipWindowBits : kZlibWindowBits,
-                                           expected, bytes);
+                                           expected, inflated);
         if (!error.empty()) return error;
+        bytes = &inflated;
     }
-    ids.resize(cellCount);
+    gids.resize(cellCount);
+    flags.resize(cellCount);
     for (size_t i = 0; i < cellCount; ++i) {
-        const unsigned char* b = &bytes[i * kBytesPerCell];
-        ids[i] = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+        const unsigned char* b = &(*bytes)[i * kBytesPerCell];
+        storeCell(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24), gids[i],
+                  flags[i]);
     }
     return "";
 }
 
 bool isCsvSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// By hand, without a locale lookup per character: a level holds some 10,000
-// ids, most of them a single digit.
-std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uint32_t>& ids) {
+// By hand, without a locale lookup per character, straight into the final
+// arrays: a level holds some 10,000 ids, most of them a single digit.
+std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uint32_t>& gids,
+                      std::vector<uint32_t>& flags) {
     constexpr uint64_t kLargestId = 0xFFFFFFFFu;
-    ids.clear();
-    ids.reserve(cellCount);
+    // Zeroed first: runs of empty cells are then only counted.
+    gids.assign(cellCount, 0);
+    flags.assign(cellCount, 0);
+    size_t count = 0;
     const char* p = text.data();
     const char* end = p + text.size();
     auto skipSpace = [&] {
         while (p < end && isCsvSpace(*p)) ++p;
     };
+    auto fail = [&](std::string reason) {
+        gids.clear();
+        flags.clear();
+        return reason;
+    };
     auto badId = [&] {
-        return "CSV layer data has a bad tile id near \"" + std::string(p, std::min<size_t>(12, size_t(end - p))) + "\"";
+        return fail("CSV layer data has a bad tile id near \"" + std::string(p, std::min<size_t>(12, size_t(end - p))) +
+                    "\"");
     };
     skipSpace();
     while (p < end) {
-        if (*p < '0' || *p > '9') return badId();
+        if (end - p >= 8 && cellCount - count >= 4 && std::memcmp(p, "0,0,0,0,", 8) == 0) {
+            p += 8;
+            count += 4;
+            skipSpace();
+            continue;
+        }
         const char* start = p;
         uint64_t id = 0;
-        while (p < end && *p >= '0' && *p <= '9') {
-            id = id * 10 + uint64_t(*p - '0');
-            if (id > kLargestId) {
-                p = start;
-                return badId();
+        // The common cell, one digit and a comma, without the general loop.
+        if (end - p >= 2 && isDigit(p[0]) && p[1] == ',') {
+            id = uint64_t(p[0] - '0');
+            p += 1;
+        } else {
+            if (!isDigit(*p)) return badId();
+            while (p < end && isDigit(*p)) {
+                id = id * 10 + uint64_t(*p - '0');
+                if (id > kLargestId) {
+                    p = start;
+                    return badId();
+                }
+                ++p;
             }
-            ++p;
         }
-        if (ids.size() == cellCount) return "data holds more than width x height tiles";
-        ids.push_back(uint32_t(id));
+        if (count == cellCount) return fail("data holds more than width x height tiles");
+        storeCell(uint32_t(id), gids[count], flags[count]);
+        ++count;
+        if (p < end && *p == ',') {
+            ++p;
+            skipSpace();
+            continue;
+        }
         skipSpace();
         if (p < end && *p == ',') {
             ++p;
             skipSpace();
         } else if (p < end) {
-            return "CSV layer data has a bad separator";
+            return fail("CSV layer data has a bad separator");
         }
     }
-    if (ids.size() != cellCount) return countMismatch(ids.size(), cellCount);
+    if (count != cellCount) return fail(countMismatch(count, cellCount));
     return "";
 }
 
 } // namespace
 
 std::string decodeTMXLayerData(const std::string& text, const std::string& encoding,
-                               const std::string& compression, size_t cellCount, std::vector<uint32_t>& ids) {
+                               const std::string& compression, size_t cellCount, std::vector<uint32_t>& gids,
+                               std::vector<uint32_t>& flags) {
     if (compression == "zstd") return "zstd compression is not supported";
     if (!compression.empty() && compression != "zlib" && compression != "gzip") {
         return "unknown compression \"" + compression + "\"";
     }
     if (encoding == "csv") {
         if (!compression.empty()) return "CSV layer data cannot be compressed";
-        return decodeCsv(text, cellCount, ids);
+        return decodeCsv(text, cellCount, gids, flags);
     }
-    if (encoding == "base64") return decodeBase64(text, compression, cellCount, ids);
+    if (encoding == "base64") return decodeBase64(text, compression, cellCount, gids, flags);
     return "unknown encoding \"" + encoding + "\"";
 }
 
@@ -131,10 +169,7 @@ void splitTMXTileFlags(const std::vector<uint32_t>& stored, std::vector<uint32_t
                        std::vector<uint32_t>& flags) {
     gids.resize(stored.size());
     flags.resize(stored.size());
-    for (size_t i = 0; i < stored.size(); ++i) {
-        gids[i] = stored[i] & ~TMXTileFlag::All;
-        flags[i] = stored[i] & TMXTileFlag::All;
-    }
+    for (size_t i = 0; i < stored.size(); ++i) storeCell(stored[i], gids[i], flags[i]);
 }
 
 } // namespace qe

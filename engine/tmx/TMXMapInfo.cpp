@@ -72,8 +72,9 @@ TMXTilesetInfo* TMXMapInfo::getTilesetForLayer(const TMXLayerInfo* layer) const 
     for (auto it = _tilesets.data().rbegin(); it != _tilesets.data().rend(); ++it) {
         TMXTilesetInfo* tileset = *it;
         if (tileset->isImageCollection()) continue;
+        // Most cells are empty: they are passed over without a call.
         for (uint32_t gid : layer->tiles) {
-            if (tileset->containsGID(gid)) return tileset;
+            if (gid != 0 && tileset->containsGID(gid)) return tileset;
         }
     }
     return nullptr;

@@ -21,11 +21,27 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// No empty, "." or ".." part: folding would give the path back unchanged.
+bool isCleanPath(const std::string& path) {
+    size_t start = !path.empty() && path[0] == '/' ? 1 : 0;
+    if (start == path.size()) return false;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        size_t length = (slash == std::string::npos ? path.size() : slash) - start;
+        if (length == 0) return false;
+        if (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.'))) return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
 // Joins a relative source to the folder of the file that named it, folding
 // "." and ".." so the result is a clean search-path name.
 std::string joinPath(const std::string& folder, const std::string& source) {
     if (!source.empty() && source[0] == '/') return source;
     std::string joined = folder + source;
+    // Every tile image of a level passes here; most need no folding.
+    if (isCleanPath(joined)) return joined;
     bool absolute = !joined.empty() && joined[0] == '/';
     std::vector<std::string> parts;
     size_t start = 0;
@@ -345,6 +361,8 @@ void TMXReader::startData(const TMXAttributes& a) {
     _encoding = stringAttribute(a, "encoding");
     _compression = stringAttribute(a, "compression");
     _text.clear();
+    // Mostly one digit and a comma per cell in CSV.
+    _text.reserve(2 * size_t(_layer->width) * size_t(_layer->height));
     _xmlTiles.clear();
     _layerHasData = true;
 }
@@ -355,19 +373,17 @@ void TMXReader::addXmlTile(const TMXAttributes& a) {
 
 void TMXReader::endData() {
     const size_t cells = size_t(_layer->width) * size_t(_layer->height);
-    std::vector<uint32_t> stored;
     if (_encoding.empty()) {
         if (!_compression.empty()) return fail("layer \"" + _layer->name + "\": XML tiles cannot be compressed");
         if (_xmlTiles.size() != cells) {
             return fail("layer \"" + _layer->name + "\": data holds " + std::to_string(_xmlTiles.size()) +
                         " tiles, width x height is " + std::to_string(cells));
         }
-        stored.swap(_xmlTiles);
+        splitTMXTileFlags(_xmlTiles, _layer->tiles, _layer->flags);
     } else {
-        std::string error = decodeTMXLayerData(_text, _encoding, _compression, cells, stored);
+        std::string error = decodeTMXLayerData(_text, _encoding, _compression, cells, _layer->tiles, _layer->flags);
         if (!error.empty()) return fail("layer \"" + _layer->name + "\": " + error);
     }
-    splitTMXTileFlags(stored, _layer->tiles, _layer->flags);
     _text.clear();
 }
 
@@ -445,7 +461,9 @@ void TMXReader::startProperty(const TMXAttributes& a) {
     _propertyTarget = _propertyType == "class" ? nullptr : _propertiesOwner;
     // Multi-line values are written as the element's text instead of "value".
     _propertyFromText = !hasAttribute(a, "value");
-    _text = _propertyFromText ? std::string() : stringAttribute(a, "value");
+    // Assigned in place: the buffer keeps its capacity for the layers' data.
+    if (_propertyFromText) _text.clear();
+    else _text.assign(stringAttribute(a, "value"));
 }
 
 void TMXReader::endProperty() {

@@ -4,14 +4,6 @@
 
 namespace qe {
 
-bool TMXTilesetInfo::containsGID(uint32_t gid) const {
-    if (gid < firstGid || gid == 0) return false;
-    uint32_t local = gid - firstGid;
-    // Collection ids may have gaps (tiles removed in the editor).
-    if (isImageCollection()) return tileImages.count(static_cast<int>(local)) > 0;
-    return tileCount <= 0 || local < uint32_t(tileCount);
-}
-
 int TMXTilesetInfo::getColumns() const {
     if (columns > 0) return columns;
     if (tileSize.width <= 0 || imageSize.width <= 0 || spacing < 0) return 0;

@@ -26,7 +26,14 @@ public:
     TMXTilesetInfo() = default;
 
     // True for ids of this tile-set: the atlas range, or a tile with its own image.
-    bool containsGID(uint32_t gid) const;
+    // Inline: layers ask it for every cell they build.
+    bool containsGID(uint32_t gid) const {
+        if (gid < firstGid || gid == 0) return false;
+        const uint32_t local = gid - firstGid;
+        // Collection ids may have gaps (tiles removed in the editor).
+        if (isImageCollection()) return tileImages.count(static_cast<int>(local)) > 0;
+        return tileCount <= 0 || local < uint32_t(tileCount);
+    }
     // A tile-set without an atlas image; its tiles are in tileImages.
     bool isImageCollection() const { return imageSource.empty(); }
     // Tiles per atlas row: the file's "columns", else computed from the image.

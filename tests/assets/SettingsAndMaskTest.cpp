@@ -121,3 +121,21 @@ TEST(FileMask, RepeatsThePasswordAndUndoesItself) {
     EXPECT_EQ(data, original) << "an empty password changes nothing";
     applyFileMask(nullptr, 0, "xyz");
 }
+
+// Long data and passwords of every kind of length: shorter than, dividing,
+// not dividing and longer than the span the mask widens the password to.
+TEST(FileMask, LongDataGetsPasswordByteIModK) {
+    std::string data(5000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + 3);
+    for (size_t length : {size_t(1), size_t(3), size_t(16), size_t(255), size_t(256), size_t(257), size_t(1000)}) {
+        SCOPED_TRACE(length);
+        std::string password(length, '\0');
+        for (size_t j = 0; j < length; ++j) password[j] = static_cast<char>('a' + j % 26 + j / 26);
+        std::string masked = data;
+        applyFileMask(reinterpret_cast<unsigned char*>(masked.data()), masked.size(), password);
+        size_t wrong = 0;
+        for (size_t i = 0; i < data.size(); ++i)
+            wrong += masked[i] != static_cast<char>(data[i] ^ password[i % length]) ? 1 : 0;
+        EXPECT_EQ(wrong, 0u);
+    }
+}

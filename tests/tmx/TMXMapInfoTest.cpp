@@ -291,6 +291,53 @@ TEST_F(TMXMapInfoTest, RefusedDocumentsGiveNullWithTheReason) {
     }
 }
 
+// Empty cells are read in runs; a run may end a row, be followed by spaces
+// or line breaks, or run past the layer's cells.
+TEST_F(TMXMapInfoTest, CsvRunsOfEmptyCellsKeepEveryCell) {
+    const std::vector<uint32_t> none(12, 0);
+    std::vector<uint32_t> lastFive = none;
+    lastFive[11] = 5;
+    std::vector<uint32_t> fifthIsOne = none;
+    fifthIsOne[4] = 1;
+    struct Case {
+        const char* what;
+        const char* csv;
+        std::vector<uint32_t> tiles;
+        uint32_t firstFlags;
+    } cases[] = {
+        {"rows of runs", "0,0,0,0,\n0,0,0,0,\n0,0,0,5", lastFive, 0},
+        {"one line", "0,0,0,0,0,0,0,0,0,0,0,0", none, 0},
+        {"spaces and a trailing break", " 0,0,0,0, 0,0,0,0,\r\n 0,0,0,0\n", none, 0},
+        {"an id inside the runs", "0,0,0,0,1,0,0,0,0,0,0,0", fifthIsOne, 0},
+        {"flip bits before a run", "2147483648,0,0,0,1,0,0,0,0,0,0,0", fifthIsOne, TMXTileFlag::Horizontal},
+    };
+    for (const Case& c : cases) {
+        RefPtr<TMXMapInfo> map(TMXMapInfo::createWithXML(
+            mapWith(layerWith(std::string("<data encoding=\"csv\">") + c.csv + "</data>")), "tmx/"));
+        ASSERT_TRUE(map) << c.what;
+        const TMXLayerInfo* ground = map->getLayer("ground");
+        EXPECT_EQ(ground->tiles, c.tiles) << c.what;
+        EXPECT_EQ(ground->flags[0], c.firstFlags) << c.what;
+    }
+    struct Refusal {
+        const char* csv;
+        const char* reason;
+    } refusals[] = {
+        {"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "more than"},
+        {"0,0,0,0,0,0,0,0,0,0,0,0,0", "more than"},
+        {"0,0,0,0,0,0,0,0,0,0,0", "data holds 11 tiles"},
+        {"0,0,0,0,0,0,0,0,x,0,0,0", "bad tile id near \"x,0,0,0\""},
+    };
+    for (const Refusal& r : refusals) {
+        log.clear();
+        EXPECT_FALSE(RefPtr<TMXMapInfo>(TMXMapInfo::createWithXML(
+            mapWith(layerWith(std::string("<data encoding=\"csv\">") + r.csv + "</data>")), "tmx/")))
+            << r.csv;
+        ASSERT_EQ(log.size(), 1u) << r.csv;
+        EXPECT_NE(log[0].find(r.reason), std::string::npos) << r.csv << ": " << log[0];
+    }
+}
+
 // Regression: a <data> inside a layer that sat in the wrong place was read
 // into a layer that had never been opened.
 TEST_F(TMXMapInfoTest, MisplacedElementsAreIgnored) {
