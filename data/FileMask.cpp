@@ -1,27 +1,42 @@
 #include "data/FileMask.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
-// The password repeated to a whole number of turns near this length, so the
-// inner loop runs over a span long enough for the compiler to widen it.
-constexpr size_t kWideKeyBytes = 256;
+// Passwords up to this long are repeated to a span that is a whole number of
+// both turns and 8-byte words; longer ones go byte by byte.
+constexpr size_t kLongestWidened = 64;
+constexpr size_t kWord = sizeof(uint64_t);
 
 } // namespace
 
-// No i % k per byte, which cost more than the rest of a level's load path.
+// No i % k per byte, which cost more than the rest of a level's load path:
+// whole spans of the widened password a word at a time, then the rest.
 void applyFileMask(unsigned char* data, size_t size, const std::string& password) {
     const size_t k = password.size();
     if (k == 0 || data == nullptr) return;
-    unsigned char wide[kWideKeyBytes];
     const auto* key = reinterpret_cast<const unsigned char*>(password.data());
-    size_t span = k;
-    if (k <= kWideKeyBytes) {
-        span = kWideKeyBytes / k * k;
-        for (size_t j = 0; j < span; ++j) wide[j] = key[j % k];
-        key = wide;
-    }
     size_t i = 0;
-    for (; i + span <= size; i += span)
-        for (size_t j = 0; j < span; ++j) data[i + j] ^= key[j];
+    unsigned char wide[kLongestWidened * kWord];
+    if (k <= kLongestWidened) {
+        const size_t span = k * kWord;
+        for (size_t j = 0; j < span; ++j) wide[j] = key[j % k];
+        for (; i + span <= size; i += span) {
+            for (size_t w = 0; w < span; w += kWord) {
+                uint64_t a, b;
+                std::memcpy(&a, data + i + w, kWord);
+                std::memcpy(&b, wide + w, kWord);
+                a ^= b;
+                std::memcpy(data + i + w, &a, kWord);
+            }
+        }
+        key = wide;
+    } else {
+        for (; i + k <= size; i += k)
+            for (size_t j = 0; j < k; ++j) data[i + j] ^= key[j];
+    }
+    // The rest, shorter than a span, starts on a whole turn of the password.
     for (size_t j = 0; i < size; ++i, ++j) data[i] ^= key[j];
 }

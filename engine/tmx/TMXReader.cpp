@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace qe {
 
@@ -303,7 +304,7 @@ void TMXReader::startImage(const TMXAttributes& a, bool ofTile) {
     image.path = image.source.empty() ? "" : joinPath(_folder, image.source);
     image.size = Size(float(intAttribute(a, "width", 0)), float(intAttribute(a, "height", 0)));
     if (ofTile) {
-        _tileset->tileImages[_tileId] = image;
+        _tileset->tileImages[_tileId] = std::move(image);
         return;
     }
     _tileset->imageSource = image.source;

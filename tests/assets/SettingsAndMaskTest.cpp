@@ -122,12 +122,12 @@ TEST(FileMask, RepeatsThePasswordAndUndoesItself) {
     applyFileMask(nullptr, 0, "xyz");
 }
 
-// Long data and passwords of every kind of length: shorter than, dividing,
-// not dividing and longer than the span the mask widens the password to.
+// Long data and passwords of many lengths: ones the mask widens to whole
+// words (up to 64 bytes) and longer ones it takes byte by byte.
 TEST(FileMask, LongDataGetsPasswordByteIModK) {
     std::string data(5000, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + 3);
-    for (size_t length : {size_t(1), size_t(3), size_t(16), size_t(255), size_t(256), size_t(257), size_t(1000)}) {
+    for (size_t length : {size_t(1), size_t(3), size_t(8), size_t(63), size_t(64), size_t(65), size_t(1000)}) {
         SCOPED_TRACE(length);
         std::string password(length, '\0');
         for (size_t j = 0; j < length; ++j) password[j] = static_cast<char>('a' + j % 26 + j / 26);
