@@ -149,20 +149,22 @@ Rect TMXLayer::getTileRectInPointsForGID(uint32_t gid) const {
 
 // --- Cached quads ------------------------------------------------------------
 
-// One pass over the cells into an array of exactly the drawn cells' size;
+// The drawn cells counted, then built into an array of exactly that size;
 // each atlas tile's texture coordinates are worked out once, not per cell.
 void TMXLayer::setupTiles() {
     _quads.clear();
     _freeQuads.clear();
     _quadsBuilt = true;
     const size_t cells = _tiles.size();
+    const uint32_t* tiles = _tiles.data();
+    // A cell with a tile sprite shows it instead; there are none in a new layer.
     const bool sprites = !_tileSprites.empty();
-    auto quadWanted = [&](size_t cell) {
-        return drawable(_tiles[cell]) && (!sprites || _tileSprites.count(cell) == 0);
-    };
+    auto hasSprite = [this](size_t cell) { return _tileSprites.count(cell) != 0; };
     size_t drawn = 0;
-    if (_texture) {
-        for (size_t cell = 0; cell < cells; ++cell) drawn += quadWanted(cell) ? 1 : 0;
+    if (_texture && sprites) {
+        for (size_t cell = 0; cell < cells; ++cell) drawn += drawable(tiles[cell]) && !hasSprite(cell) ? 1 : 0;
+    } else if (_texture) {
+        for (size_t cell = 0; cell < cells; ++cell) drawn += drawable(tiles[cell]) ? 1 : 0;
     }
     if (drawn == 0) {
         std::fill(_quadOfCell.begin(), _quadOfCell.end(), kNoQuad);
@@ -176,20 +178,20 @@ void TMXLayer::setupTiles() {
     const float scale = contentScale();
     int32_t slot = 0;
     for (size_t cell = 0; cell < cells; ++cell) {
-        if (!quadWanted(cell)) {
+        if (!drawable(tiles[cell]) || (sprites && hasSprite(cell))) {
             _quadOfCell[cell] = kNoQuad;
             continue;
         }
-        const size_t local = _tiles[cell] - _tileset->firstGid;
+        const size_t local = tiles[cell] - _tileset->firstGid;
         CellQuad& quad = _quads[size_t(slot)];
         if (local < cached) {
             if (!known[local]) {
-                atlasTiles[local] = atlasTileFor(_tiles[cell]);
+                atlasTiles[local] = atlasTileFor(tiles[cell]);
                 known[local] = true;
             }
             placeQuad(cell, atlasTiles[local], scale, quad);
         } else {
-            placeQuad(cell, atlasTileFor(_tiles[cell]), scale, quad);
+            placeQuad(cell, atlasTileFor(tiles[cell]), scale, quad);
         }
         _quadOfCell[cell] = slot++;
     }
