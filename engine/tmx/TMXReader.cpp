@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cctype>
 #include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace qe {
@@ -63,6 +64,8 @@ std::string joinPath(const std::string& folder, const std::string& source) {
     return out;
 }
 
+// Kept only for the elements the model keeps them for; the readers look
+// values up in the parser's own list.
 TMXAttributes collect(const char** attributes) {
     TMXAttributes out;
     for (const char** a = attributes; a && a[0]; a += 2) out.emplace(a[0], a[1]);
@@ -70,13 +73,15 @@ TMXAttributes collect(const char** attributes) {
 }
 
 template <typename T>
-bool parseWhole(const std::string& text, T& value) {
+bool parseWhole(std::string_view text, T& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last && first != last;
 }
+
+bool written(const char** attributes, const char* name) { return SAXParser::findAttribute(attributes, name) != nullptr; }
 
 bool parsePoints(const std::string& text, std::vector<Vec2>& points) {
     size_t i = 0;
@@ -121,36 +126,36 @@ void TMXReader::fail(const std::string& reason) {
 
 // --- Attributes -------------------------------------------------------------------
 
-std::string TMXReader::stringAttribute(const TMXAttributes& a, const char* name) {
-    auto it = a.find(name);
-    return it == a.end() ? std::string() : it->second;
+std::string TMXReader::stringAttribute(const char** a, const char* name) {
+    const char* value = SAXParser::findAttribute(a, name);
+    return value ? std::string(value) : std::string();
 }
 
-int TMXReader::intAttribute(const TMXAttributes& a, const char* name, int fallback) {
-    auto it = a.find(name);
-    if (it == a.end()) return fallback;
+int TMXReader::intAttribute(const char** a, const char* name, int fallback) {
+    const char* text = SAXParser::findAttribute(a, name);
+    if (!text) return fallback;
     int value = 0;
-    if (!parseWhole(it->second, value)) {
-        fail("<" + _open.back().name + "> has a bad " + name + " \"" + it->second + "\"");
+    if (!parseWhole(text, value)) {
+        fail("<" + _open.back().name + "> has a bad " + name + " \"" + text + "\"");
         return fallback;
     }
     return value;
 }
 
-uint32_t TMXReader::gidAttribute(const TMXAttributes& a, const char* name) {
-    auto it = a.find(name);
-    if (it == a.end()) return 0;
+uint32_t TMXReader::gidAttribute(const char** a, const char* name) {
+    const char* text = SAXParser::findAttribute(a, name);
+    if (!text) return 0;
     uint32_t value = 0;
-    if (!parseWhole(it->second, value)) fail("<" + _open.back().name + "> has a bad " + name + " \"" + it->second + "\"");
+    if (!parseWhole(text, value)) fail("<" + _open.back().name + "> has a bad " + name + " \"" + text + "\"");
     return value;
 }
 
-float TMXReader::floatAttribute(const TMXAttributes& a, const char* name, float fallback) {
-    auto it = a.find(name);
-    if (it == a.end()) return fallback;
+float TMXReader::floatAttribute(const char** a, const char* name, float fallback) {
+    const char* text = SAXParser::findAttribute(a, name);
+    if (!text) return fallback;
     float value = 0.f;
-    if (!parseWhole(it->second, value)) {
-        fail("<" + _open.back().name + "> has a bad " + name + " \"" + it->second + "\"");
+    if (!parseWhole(text, value)) {
+        fail("<" + _open.back().name + "> has a bad " + name + " \"" + text + "\"");
         return fallback;
     }
     return value;
@@ -174,7 +179,7 @@ void TMXReader::startElement(const char* name, const char** attributes) {
         }
     }
     if (kind == TMXElement::Ignored) return;
-    const TMXAttributes a = collect(attributes);
+    const char** a = attributes;
     switch (kind) {
     case TMXElement::Map: startMap(a); break;
     case TMXElement::Tileset:
@@ -228,8 +233,8 @@ void TMXReader::textHandler(const char* text, size_t length) {
 
 // --- Map and tile-sets -------------------------------------------------------------
 
-void TMXReader::startMap(const TMXAttributes& a) {
-    _map._attributes = a;
+void TMXReader::startMap(const char** a) {
+    _map._attributes = collect(a);
     const std::string orientation = stringAttribute(a, "orientation");
     if (orientation.empty() || orientation == "orthogonal") _map._orientation = TMXOrientation::Orthogonal;
     else if (orientation == "isometric") _map._orientation = TMXOrientation::Isometric;
@@ -238,7 +243,7 @@ void TMXReader::startMap(const TMXAttributes& a) {
     else return fail("unknown orientation \"" + orientation + "\"");
     if (intAttribute(a, "infinite", 0) != 0) return fail("infinite maps are not supported");
     for (const char* required : {"width", "height", "tilewidth", "tileheight"}) {
-        if (!hasAttribute(a, required)) return fail(std::string("the map has no ") + required);
+        if (!written(a, required)) return fail(std::string("the map has no ") + required);
     }
     _map._width = intAttribute(a, "width", 0);
     _map._height = intAttribute(a, "height", 0);
@@ -252,8 +257,8 @@ void TMXReader::startMap(const TMXAttributes& a) {
     _map._hexSideLength = intAttribute(a, "hexsidelength", 0);
 }
 
-void TMXReader::startTsxRoot(const TMXAttributes& a) {
-    TMXAttributes merged = a;
+void TMXReader::startTsxRoot(const char** a) {
+    TMXAttributes merged = collect(a);
     for (const char* key : {"firstgid", "source"}) {
         if (hasAttribute(_tsxTarget->attributes, key)) merged[key] = _tsxTarget->attributes[key];
     }
@@ -262,20 +267,20 @@ void TMXReader::startTsxRoot(const TMXAttributes& a) {
     readTilesetAttributes(*_tsxTarget, a);
 }
 
-void TMXReader::startTileset(const TMXAttributes& a) {
+void TMXReader::startTileset(const char** a) {
     auto* tileset = new TMXTilesetInfo();
     _map._tilesets.pushBack(tileset);
     tileset->release();
     _tileset = tileset;
-    tileset->attributes = a;
-    if (!hasAttribute(a, "firstgid")) return fail("a tile-set has no firstgid");
+    tileset->attributes = collect(a);
+    if (!written(a, "firstgid")) return fail("a tile-set has no firstgid");
     tileset->firstGid = gidAttribute(a, "firstgid");
     const std::string source = stringAttribute(a, "source");
     if (source.empty()) readTilesetAttributes(*tileset, a);
     else loadExternalTileset(*tileset, source);
 }
 
-void TMXReader::readTilesetAttributes(TMXTilesetInfo& tileset, const TMXAttributes& a) {
+void TMXReader::readTilesetAttributes(TMXTilesetInfo& tileset, const char** a) {
     tileset.name = stringAttribute(a, "name");
     tileset.tileSize = Size(float(intAttribute(a, "tilewidth", 0)), float(intAttribute(a, "tileheight", 0)));
     tileset.spacing = intAttribute(a, "spacing", 0);
@@ -298,7 +303,7 @@ void TMXReader::loadExternalTileset(TMXTilesetInfo& tileset, const std::string& 
     }
 }
 
-void TMXReader::startImage(const TMXAttributes& a, bool ofTile) {
+void TMXReader::startImage(const char** a, bool ofTile) {
     TMXTileImage image;
     image.source = stringAttribute(a, "source");
     image.path = image.source.empty() ? "" : joinPath(_folder, image.source);
@@ -312,7 +317,7 @@ void TMXReader::startImage(const TMXAttributes& a, bool ofTile) {
     _tileset->imageSize = image.size;
 }
 
-void TMXReader::startTilesetTile(const TMXAttributes& a) {
+void TMXReader::startTilesetTile(const char** a) {
     _tileId = intAttribute(a, "id", -1);
     if (_tileId < 0) fail("a tile of tile-set \"" + _tileset->name + "\" has no id");
     _tileProperties.clear();
@@ -339,13 +344,13 @@ void TMXReader::endTileset() {
 
 // --- Layers -------------------------------------------------------------------------
 
-void TMXReader::startLayer(const TMXAttributes& a) {
+void TMXReader::startLayer(const char** a) {
     auto* layer = new TMXLayerInfo();
     _map._layers.pushBack(layer);
     layer->release();
     _layer = layer;
     _layerHasData = false;
-    layer->attributes = a;
+    layer->attributes = collect(a);
     layer->name = stringAttribute(a, "name");
     layer->width = intAttribute(a, "width", _map._width);
     layer->height = intAttribute(a, "height", _map._height);
@@ -358,7 +363,7 @@ void TMXReader::startLayer(const TMXAttributes& a) {
     }
 }
 
-void TMXReader::startData(const TMXAttributes& a) {
+void TMXReader::startData(const char** a) {
     _encoding = stringAttribute(a, "encoding");
     _compression = stringAttribute(a, "compression");
     _text.clear();
@@ -368,7 +373,7 @@ void TMXReader::startData(const TMXAttributes& a) {
     _layerHasData = true;
 }
 
-void TMXReader::addXmlTile(const TMXAttributes& a) {
+void TMXReader::addXmlTile(const char** a) {
     if (_encoding.empty()) _xmlTiles.push_back(gidAttribute(a, "gid"));
 }
 
@@ -399,24 +404,24 @@ void TMXReader::endLayer() {
 
 // --- Objects --------------------------------------------------------------------------
 
-void TMXReader::startObjectGroup(const TMXAttributes& a) {
+void TMXReader::startObjectGroup(const char** a) {
     auto* group = new TMXObjectGroup();
     _map._objectGroups.pushBack(group);
     group->release();
     _group = group;
-    group->attributes = a;
+    group->attributes = collect(a);
     group->name = stringAttribute(a, "name");
     group->visible = intAttribute(a, "visible", 1) != 0;
     group->opacity = floatAttribute(a, "opacity", 1.f);
     group->offset = Vec2(floatAttribute(a, "offsetx", 0.f), floatAttribute(a, "offsety", 0.f));
 }
 
-void TMXReader::startObject(const TMXAttributes& a) {
+void TMXReader::startObject(const char** a) {
     TMXObjectInfo object;
-    object.attributes = a;
+    object.attributes = collect(a);
     object.id = intAttribute(a, "id", 0);
     object.name = stringAttribute(a, "name");
-    object.type = hasAttribute(a, "type") ? stringAttribute(a, "type") : stringAttribute(a, "class");
+    object.type = written(a, "type") ? stringAttribute(a, "type") : stringAttribute(a, "class");
     object.x = floatAttribute(a, "x", 0.f);
     object.y = floatAttribute(a, "y", 0.f);
     object.width = floatAttribute(a, "width", 0.f);
@@ -429,7 +434,7 @@ void TMXReader::startObject(const TMXAttributes& a) {
     _group->objects.push_back(std::move(object));
 }
 
-void TMXReader::setShape(TMXObjectShape shape, const TMXAttributes& a) {
+void TMXReader::setShape(TMXObjectShape shape, const char** a) {
     TMXObjectInfo& object = _group->objects.back();
     object.shape = shape;
     if (shape != TMXObjectShape::Polyline && shape != TMXObjectShape::Polygon) return;
@@ -455,13 +460,13 @@ ValueMap* TMXReader::propertyTarget(TMXElement owner) {
     }
 }
 
-void TMXReader::startProperty(const TMXAttributes& a) {
+void TMXReader::startProperty(const char** a) {
     _propertyName = stringAttribute(a, "name");
     _propertyType = stringAttribute(a, "type");
     // Class-typed values are nested property lists the model does not keep.
     _propertyTarget = _propertyType == "class" ? nullptr : _propertiesOwner;
     // Multi-line values are written as the element's text instead of "value".
-    _propertyFromText = !hasAttribute(a, "value");
+    _propertyFromText = !written(a, "value");
     // Assigned in place: the buffer keeps its capacity for the layers' data.
     if (_propertyFromText) _text.clear();
     else _text.assign(stringAttribute(a, "value"));

@@ -32,32 +32,33 @@ private:
     void fail(const std::string& reason);
     ValueMap* propertyTarget(TMXElement owner);
 
-    void startMap(const TMXAttributes& a);
-    void startTsxRoot(const TMXAttributes& a);
-    void startTileset(const TMXAttributes& a);
-    void readTilesetAttributes(TMXTilesetInfo& tileset, const TMXAttributes& a);
+    void startMap(const char** a);
+    void startTsxRoot(const char** a);
+    void startTileset(const char** a);
+    void readTilesetAttributes(TMXTilesetInfo& tileset, const char** a);
     void loadExternalTileset(TMXTilesetInfo& tileset, const std::string& source);
-    void startImage(const TMXAttributes& a, bool ofTile);
-    void startTilesetTile(const TMXAttributes& a);
+    void startImage(const char** a, bool ofTile);
+    void startTilesetTile(const char** a);
     void endTilesetTile();
     void endTileset();
-    void startLayer(const TMXAttributes& a);
-    void startData(const TMXAttributes& a);
-    void addXmlTile(const TMXAttributes& a);
+    void startLayer(const char** a);
+    void startData(const char** a);
+    void addXmlTile(const char** a);
     void endData();
     void endLayer();
-    void startObjectGroup(const TMXAttributes& a);
-    void startObject(const TMXAttributes& a);
-    void setShape(TMXObjectShape shape, const TMXAttributes& a);
-    void startProperty(const TMXAttributes& a);
+    void startObjectGroup(const char** a);
+    void startObject(const char** a);
+    void setShape(TMXObjectShape shape, const char** a);
+    void startProperty(const char** a);
     void endProperty();
 
-    // Attribute readers: a missing attribute gives the fallback; a malformed
-    // one fails the read naming the element and attribute.
-    int intAttribute(const TMXAttributes& a, const char* name, int fallback);
-    uint32_t gidAttribute(const TMXAttributes& a, const char* name);
-    float floatAttribute(const TMXAttributes& a, const char* name, float fallback);
-    static std::string stringAttribute(const TMXAttributes& a, const char* name);
+    // Attribute readers over the parser's list (name, value, ..., null): a
+    // missing attribute gives the fallback; a malformed one fails the read
+    // naming the element and attribute.
+    int intAttribute(const char** a, const char* name, int fallback);
+    uint32_t gidAttribute(const char** a, const char* name);
+    float floatAttribute(const char** a, const char* name, float fallback);
+    static std::string stringAttribute(const char** a, const char* name);
 
     TMXMapInfo& _map;
     TMXTilesetInfo* _tsxTarget = nullptr;  // set when reading a .tsx
