@@ -166,10 +166,8 @@ void TMXLayer::setupTiles() {
     } else if (_texture) {
         for (size_t cell = 0; cell < cells; ++cell) drawn += drawable(tiles[cell]) ? 1 : 0;
     }
-    if (drawn == 0) {
-        std::fill(_quadOfCell.begin(), _quadOfCell.end(), kNoQuad);
-        return;
-    }
+    std::fill(_quadOfCell.begin(), _quadOfCell.end(), kNoQuad);
+    if (drawn == 0) return;
     _quads.resize(drawn);
     // Ids past the cache (a tile-set without a tile count, or a huge one) are worked out each time.
     const size_t cached = size_t(std::clamp(_tileset->tileCount, 0, kMaxCachedAtlasTiles));
@@ -177,11 +175,8 @@ void TMXLayer::setupTiles() {
     std::vector<bool> known(cached, false);
     const float scale = contentScale();
     int32_t slot = 0;
-    for (size_t cell = 0; cell < cells; ++cell) {
-        if (!drawable(tiles[cell]) || (sprites && hasSprite(cell))) {
-            _quadOfCell[cell] = kNoQuad;
-            continue;
-        }
+    for (size_t cell = 0; cell < cells && size_t(slot) < drawn; ++cell) {
+        if (!drawable(tiles[cell]) || (sprites && hasSprite(cell))) continue;
         const size_t local = tiles[cell] - _tileset->firstGid;
         CellQuad& quad = _quads[size_t(slot)];
         if (local < cached) {
