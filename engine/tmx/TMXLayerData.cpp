@@ -85,9 +85,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uint32_t>& gids,
                       std::vector<uint32_t>& flags) {
     constexpr uint64_t kLargestId = 0xFFFFFFFFu;
-    // Zeroed first: runs of empty cells are then only counted.
-    gids.assign(cellCount, 0);
-    flags.assign(cellCount, 0);
+    // Reserved, not filled: a layer that claims more cells than its text
+    // holds takes no memory for them.
+    gids.clear();
+    flags.clear();
+    gids.reserve(cellCount);
+    flags.reserve(cellCount);
     size_t count = 0;
     const char* p = text.data();
     const char* end = p + text.size();
@@ -108,6 +111,8 @@ std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uin
         if (end - p >= 8 && cellCount - count >= 4 && std::memcmp(p, "0,0,0,0,", 8) == 0) {
             p += 8;
             count += 4;
+            gids.insert(gids.end(), 4, 0u);
+            flags.insert(flags.end(), 4, 0u);
             skipSpace();
             continue;
         }
@@ -129,7 +134,8 @@ std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uin
             }
         }
         if (count == cellCount) return fail("data holds more than width x height tiles");
-        storeCell(uint32_t(id), gids[count], flags[count]);
+        gids.push_back(uint32_t(id) & ~TMXTileFlag::All);
+        flags.push_back(uint32_t(id) & TMXTileFlag::All);
         ++count;
         if (p < end && *p == ',') {
             ++p;
