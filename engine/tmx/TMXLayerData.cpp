@@ -43,10 +43,17 @@ std::string inflateExactly(const std::vector<unsigned char>& in, int windowBits,
     return "";
 }
 
-// Stored ids split as they are written: the cell's global id and its flip bits.
-void storeCell(uint32_t stored, uint32_t& gid, uint32_t& flags) {
-    gid = stored & ~TMXTileFlag::All;
-    flags = stored & TMXTileFlag::All;
+// A stored id split as it is read: the cell's global id and its flip bits.
+void appendCell(uint32_t stored, std::vector<uint32_t>& gids, std::vector<uint32_t>& flags) {
+    gids.push_back(stored & ~TMXTileFlag::All);
+    flags.push_back(stored & TMXTileFlag::All);
+}
+
+void startCells(size_t cellCount, std::vector<uint32_t>& gids, std::vector<uint32_t>& flags) {
+    gids.clear();
+    flags.clear();
+    gids.reserve(cellCount);
+    flags.reserve(cellCount);
 }
 
 std::string decodeBase64(const std::string& text, const std::string& compression, size_t cellCount,
@@ -67,12 +74,10 @@ std::string decodeBase64(const std::string& text, const std::string& compression
         if (!error.empty()) return error;
         bytes = &inflated;
     }
-    gids.resize(cellCount);
-    flags.resize(cellCount);
+    startCells(cellCount, gids, flags);
     for (size_t i = 0; i < cellCount; ++i) {
         const unsigned char* b = &(*bytes)[i * kBytesPerCell];
-        storeCell(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24), gids[i],
-                  flags[i]);
+        appendCell(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24), gids, flags);
     }
     return "";
 }
@@ -87,10 +92,7 @@ std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uin
     constexpr uint64_t kLargestId = 0xFFFFFFFFu;
     // Reserved, not filled: a layer that claims more cells than its text
     // holds takes no memory for them.
-    gids.clear();
-    flags.clear();
-    gids.reserve(cellCount);
-    flags.reserve(cellCount);
+    startCells(cellCount, gids, flags);
     size_t count = 0;
     const char* p = text.data();
     const char* end = p + text.size();
@@ -134,8 +136,7 @@ std::string decodeCsv(const std::string& text, size_t cellCount, std::vector<uin
             }
         }
         if (count == cellCount) return fail("data holds more than width x height tiles");
-        gids.push_back(uint32_t(id) & ~TMXTileFlag::All);
-        flags.push_back(uint32_t(id) & TMXTileFlag::All);
+        appendCell(uint32_t(id), gids, flags);
         ++count;
         if (p < end && *p == ',') {
             ++p;
@@ -173,9 +174,8 @@ std::string decodeTMXLayerData(const std::string& text, const std::string& encod
 
 void splitTMXTileFlags(const std::vector<uint32_t>& stored, std::vector<uint32_t>& gids,
                        std::vector<uint32_t>& flags) {
-    gids.resize(stored.size());
-    flags.resize(stored.size());
-    for (size_t i = 0; i < stored.size(); ++i) storeCell(stored[i], gids[i], flags[i]);
+    startCells(stored.size(), gids, flags);
+    for (uint32_t id : stored) appendCell(id, gids, flags);
 }
 
 } // namespace qe
