@@ -275,9 +275,40 @@ TEST(DifficultyTest, OneInputCopiesMoveOnePressOrRelease) {
     EXPECT_GT(copies.size(), 5u);
 }
 
+// A drifting copy with a stretch moves only the inputs of one stretch of the
+// run, and the stretches of the copies fall all along it: a long run faces
+// no more drift per copy than a short one.
+TEST(DifficultyTest, DriftingCopiesMoveTheInputsOfOneStretch) {
+    Replay run;
+    run.level = 9;
+    for (int f = 0; f < 1000; f += 50) {
+        run.spans.push_back({f, PAD_RIGHT | PAD_JUMP});
+        run.spans.push_back({f + 12, PAD_RIGHT});
+    }
+    run.length = 1000;
+    const auto before = pressesOf(run, PAD_JUMP);
+    int earliest = run.length, latest = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        const auto after = pressesOf(jitteredCopy(run, seed, 2, false, 100), PAD_JUMP);
+        ASSERT_EQ(after.size(), before.size());
+        int first = run.length, last = -1;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (after[i].first != before[i].first) first = std::min(first, before[i].first), last = std::max(last, before[i].first);
+            if (after[i].second != before[i].second) first = std::min(first, before[i].second), last = std::max(last, before[i].second);
+        }
+        if (last < 0) continue;
+        EXPECT_LT(last - first, 100) << "seed " << seed;
+        earliest = std::min(earliest, first);
+        latest = std::max(latest, last);
+    }
+    EXPECT_LT(earliest, 200);
+    EXPECT_GT(latest, 800);
+}
+
 TEST(DifficultyTest, LevelsFarHarderThanTheirNeighbours) {
-    auto level = [](int n, int wins, int oneWins, int moves) {
+    auto level = [](int n, int wins, int oneWins, int moves, int frames = 600) {
         LevelDifficulty d;
+        d.effortFrames = frames;
         d.level = n;
         d.copies = 10;
         d.wins = wins;
@@ -286,15 +317,17 @@ TEST(DifficultyTest, LevelsFarHarderThanTheirNeighbours) {
         d.effortMoves = moves;
         return d;
     };
-    // Level 4 falls far below stages 2 to 6 with every input moved, level 8
-    // with one input moved, and the solver needed four times the moves on
-    // level 12; level 21 starts another world, so level 20's easy
-    // neighbours do not make it stand out.
+    // Level 4 falls far below stages 2 to 6 with a stretch's inputs moved,
+    // level 8 with one input moved, and the solver needed four times the
+    // moves per second of play on level 12; level 14 needed four times the
+    // moves too, but is four times as long; level 21 starts another world,
+    // so level 20's easy neighbours do not make it stand out.
     const std::vector<LevelDifficulty> levels = {
         level(1, 9, 9, 100), level(2, 9, 9, 100),  level(3, 8, 9, 100),  level(4, 2, 9, 100),  level(5, 8, 9, 100),
         level(6, 7, 9, 100), level(7, 7, 9, 100),  level(8, 7, 3, 100),  level(9, 7, 9, 100),  level(10, 7, 9, 100),
-        level(11, 7, 9, 100), level(12, 7, 9, 400), level(13, 7, 9, 120), level(14, 7, 9, 100), level(19, 9, 9, 100),
-        level(20, 8, 9, 100), level(21, 3, 5, 900), level(22, 3, 5, 900)};
+        level(11, 7, 9, 100), level(12, 7, 9, 400), level(13, 7, 9, 120), level(14, 7, 9, 400, 2400),
+        level(15, 7, 9, 100), level(16, 7, 9, 100), level(19, 9, 9, 100), level(20, 8, 9, 100), level(21, 3, 5, 900),
+        level(22, 3, 5, 900)};
     EXPECT_EQ(harderThanNeighbours(levels), (std::vector<int>{4, 8, 12}));
 }
 
@@ -306,6 +339,7 @@ TEST(DifficultyTest, TheFiguresReadBackAndBadLinesAreNamed) {
     d.oneCopies = 20;
     d.oneWins = 15;
     d.effortMoves = 3456;
+    d.effortFrames = 1234;
     d.effortSolved = true;
     std::vector<LevelDifficulty> back;
     std::string error;
@@ -315,13 +349,15 @@ TEST(DifficultyTest, TheFiguresReadBackAndBadLinesAreNamed) {
     EXPECT_EQ(back[0].wins, 7);
     EXPECT_EQ(back[0].oneWins, 15);
     EXPECT_EQ(back[0].effortMoves, 3456);
+    EXPECT_EQ(back[0].effortFrames, 1234);
     EXPECT_TRUE(back[0].effortSolved);
     const struct {
         const char* text;
         const char* line;
-    } bad[] = {{"12 20 7 20 9 3456\n", "line 1"},   {"# x\n12 20 21 20 9 5 1\n", "line 2"},
-               {"12 20 7 20 21 5 1\n", "line 1"},  {"101 20 7 20 9 5 1\n", "line 1"},
-               {"12 20 7 20 9 5 2\n", "line 1"},   {"12 20 7 20 9 5 1 extra\n", "line 1"}};
+    } bad[] = {{"12 20 7 20 9 3456 1\n", "line 1"},   {"# x\n12 20 21 20 9 5 600 1\n", "line 2"},
+               {"12 20 7 20 21 5 600 1\n", "line 1"},  {"101 20 7 20 9 5 600 1\n", "line 1"},
+               {"12 20 7 20 9 5 600 2\n", "line 1"},   {"12 20 7 20 9 5 600 1 extra\n", "line 1"},
+               {"12 20 7 20 9 5 -600 1\n", "line 1"}};
     for (const auto& c : bad) {
         EXPECT_FALSE(parseDifficulty(c.text, back, error)) << c.text;
         EXPECT_NE(error.find(c.line), std::string::npos) << error;

@@ -25,7 +25,7 @@ double median(std::vector<double> values) {
 
 uint32_t jitterSeed(int level, int copy) { return static_cast<uint32_t>(level) * 7919u + static_cast<uint32_t>(copy) + 1u; }
 
-desktop::Replay jitteredCopy(const desktop::Replay& run, uint32_t seed, int maxShift, bool onlyOne) {
+desktop::Replay jitteredCopy(const desktop::Replay& run, uint32_t seed, int maxShift, bool onlyOne, int stretch) {
     const int frames = std::max(run.lastFrame(), run.length) + maxShift + 1;
     std::vector<PadState> held(static_cast<size_t>(frames), 0);
     for (int f = 0; f < frames; ++f) held[static_cast<size_t>(f)] = run.heldAt(f);
@@ -33,19 +33,31 @@ desktop::Replay jitteredCopy(const desktop::Replay& run, uint32_t seed, int maxS
     // so that every standard library gives the same copies.
     std::mt19937 random(seed);
     auto draw = [&] { return static_cast<int>(random() % static_cast<uint32_t>(2 * maxShift + 1)) - maxShift; };
+    // The stretch whose inputs move: [from, to).
+    int from = 0, to = frames;
+    if (stretch > 0) {
+        const int length = std::max(run.length, run.lastFrame());
+        from = length > stretch ? static_cast<int>(random() % static_cast<uint32_t>(length - stretch + 1)) : 0;
+        to = from + stretch;
+    }
+    auto inStretch = [&](int frame) { return frame >= from && frame < to; };
     // With onlyOne: the index of the press or release that moves, and by how much.
     int moving = -1, moved = 0, edge = 0;
     if (onlyOne && maxShift > 0) {
         int edges = 0;
         for (PadState button : kJittered)
             for (int f = 0; f < frames; ++f)
-                if ((held[static_cast<size_t>(f)] & button) && (f == 0 || !(held[static_cast<size_t>(f - 1)] & button)))
-                    edges += 2;
+                if ((held[static_cast<size_t>(f)] & button) && (f == 0 || !(held[static_cast<size_t>(f - 1)] & button))) {
+                    int end = f;
+                    while (end < frames && (held[static_cast<size_t>(end)] & button)) ++end;
+                    edges += (inStretch(f) ? 1 : 0) + (inStretch(end) ? 1 : 0);
+                }
         if (edges > 0) moving = static_cast<int>(random() % static_cast<uint32_t>(edges));
         moved = static_cast<int>(random() % static_cast<uint32_t>(maxShift)) + 1;
         if (random() % 2) moved = -moved;
     }
-    auto shift = [&] {
+    auto shift = [&](int frame) {
+        if (!inStretch(frame)) return 0;
         if (!onlyOne) return draw();
         return edge++ == moving ? moved : 0;
     };
@@ -63,9 +75,9 @@ desktop::Replay jitteredCopy(const desktop::Replay& run, uint32_t seed, int maxS
             // A press never moves before the last release (two presses would
             // merge into one) nor a release onto its press.
             if (lastRelease >= frames) break;
-            const int press = std::clamp(f + shift(), lastRelease, frames - 1);
+            const int press = std::clamp(f + shift(f), lastRelease, frames - 1);
             // A button held to the end is never let go.
-            const int pull = shift();
+            const int pull = shift(end);
             const int release = end == frames ? frames : std::clamp(end + pull, press + 1, frames);
             for (int g = press; g < release; ++g) out[static_cast<size_t>(g)] |= button;
             lastRelease = release + 1;
@@ -93,12 +105,12 @@ std::vector<int> harderThanNeighbours(const std::vector<LevelDifficulty>& levels
             if (other == level || !byLevel.count(other) || StageNumbers::worldForLevel(other) != world) continue;
             around.push_back(byLevel[other]->winShare());
             aroundOne.push_back(byLevel[other]->oneWinShare());
-            aroundMoves.push_back(byLevel[other]->effortMoves);
+            aroundMoves.push_back(byLevel[other]->movesPerSecond());
         }
         if (around.empty()) continue;
         if ((own->copies > 0 && own->winShare() <= median(around) - gap) ||
             (own->oneCopies > 0 && own->oneWinShare() <= median(aroundOne) - gap) ||
-            own->effortMoves >= effortFactor * median(aroundMoves))
+            own->movesPerSecond() >= effortFactor * median(aroundMoves))
             harder.push_back(level);
     }
     return harder;
@@ -106,11 +118,12 @@ std::vector<int> harderThanNeighbours(const std::vector<LevelDifficulty>& levels
 
 std::string formatDifficulty(const std::vector<LevelDifficulty>& levels) {
     std::ostringstream out;
-    out << "# levelsolver difficulty: level, copies with every input jittered, of those winning, copies with one "
-           "input jittered, of those winning, solver moves, solved (1) or gave up (0)\n";
+    out << "# levelsolver difficulty: level, copies with every input of a stretch jittered, of those winning, copies "
+           "with one input jittered, of those winning, solver moves, frames of play of its run, solved (1) or gave "
+           "up (0)\n";
     for (const LevelDifficulty& d : levels)
         out << d.level << ' ' << d.copies << ' ' << d.wins << ' ' << d.oneCopies << ' ' << d.oneWins << ' '
-            << d.effortMoves << ' ' << (d.effortSolved ? 1 : 0) << '\n';
+            << d.effortMoves << ' ' << d.effortFrames << ' ' << (d.effortSolved ? 1 : 0) << '\n';
     return out.str();
 }
 
@@ -126,11 +139,12 @@ bool parseDifficulty(const std::string& text, std::vector<LevelDifficulty>& out,
         LevelDifficulty d;
         int solved = -1;
         std::string rest;
-        if (!(fields >> d.level >> d.copies >> d.wins >> d.oneCopies >> d.oneWins >> d.effortMoves >> solved) ||
+        if (!(fields >> d.level >> d.copies >> d.wins >> d.oneCopies >> d.oneWins >> d.effortMoves >> d.effortFrames >>
+              solved) ||
             (fields >> rest) || d.level < 1 || d.level > StageNumbers::LEVELS || d.copies < 0 || d.wins < 0 ||
             d.wins > d.copies || d.oneCopies < 0 || d.oneWins < 0 || d.oneWins > d.oneCopies || d.effortMoves < 0 ||
-            (solved != 0 && solved != 1)) {
-            error = "line " + std::to_string(number) + ": not 'level copies wins oneCopies oneWins moves solved': " + line;
+            d.effortFrames < 0 || (solved != 0 && solved != 1)) {
+            error = "line " + std::to_string(number) + ": not 'level copies wins oneCopies oneWins moves frames solved': " + line;
             return false;
         }
         d.effortSolved = solved == 1;

@@ -1,9 +1,10 @@
 // difficultyplot: draws the figures of `levelsolver difficulty --out` as one
 // PNG, a panel per world: for each stage a pale bar of the copies of its
-// winning run with every input jittered that fail, a dark bar of those with
-// one input jittered that fail (the taller, the harder), a dot for the moves
-// the solver needed (log scale), and the world's median of the dark bars as
-// a line. It also prints the levels far harder than their neighbours.
+// winning run with a stretch's inputs jittered that fail, a dark bar of those
+// with one input jittered that fail (the taller, the harder), a dot for the
+// moves the solver needed per second of play (log scale), and the world's
+// medians of the pale bars and of the dots as lines. It also prints the
+// levels far harder than their neighbours.
 #include "app/StageNumbers.h"
 #include "tools/solver/Difficulty.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 300;
 constexpr double kTop = 46, kBottom = 40, kLeft = 44, kRight = 44, kGap = 12;
-constexpr double kMaxLogMoves = 5;  // 100 000 moves at the top
+constexpr double kMaxLogMoves = 3;  // 1000 moves per second of play at the top
 
 void text(cairo_t* cr, double x, double y, const std::string& s, double size, double alignX) {
     cairo_set_font_size(cr, size);
@@ -45,8 +46,8 @@ void draw(cairo_t* cr, const std::vector<solver::LevelDifficulty>& levels) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     text(cr, kWidth / 2.0, 18,
-         "Copies of the winning run that fail (%, left): pale = every input jittered, dark = one input; "
-         "line = world median of dark; dots = solver moves (log, right)",
+         "Copies of the winning run that fail (%, left): pale = a stretch's inputs jittered, dark = one input; "
+         "dots = solver moves per second of play (log, right); lines = world medians",
          12, 0.5);
     const double panelW = (kWidth - kLeft - kRight - kGap * (StageNumbers::WORLDS - 1)) / StageNumbers::WORLDS;
     const double plotH = kHeight - kTop - kBottom;
@@ -63,12 +64,12 @@ void draw(cairo_t* cr, const std::vector<solver::LevelDifficulty>& levels) {
     }
     for (int p = 0; p <= static_cast<int>(kMaxLogMoves); ++p) {
         const double y = baseY - plotH * p / kMaxLogMoves;
-        text(cr, kWidth - kRight + 5, y + 4, p == 0 ? "1" : "1e" + std::to_string(p), 10, 0);
+        text(cr, kWidth - kRight + 5, y + 4, std::to_string(static_cast<int>(std::lround(std::pow(10, p)))), 10, 0);
     }
     for (int world = 1; world <= StageNumbers::WORLDS; ++world) {
         const double x0 = kLeft + (world - 1) * (panelW + kGap);
         const double barW = panelW / StageNumbers::STAGES_PER_WORLD;
-        std::vector<double> fails;
+        std::vector<double> fails, logs;
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         text(cr, x0 + panelW / 2, kHeight - 8, "world " + std::to_string(world) + " (stages 1-20)", 11, 0.5);
         for (const solver::LevelDifficulty& d : levels) {
@@ -76,7 +77,7 @@ void draw(cairo_t* cr, const std::vector<solver::LevelDifficulty>& levels) {
             const int stage = StageNumbers::stageForLevel(d.level);
             const double fail = 1 - d.winShare();
             const double failOne = 1 - d.oneWinShare();
-            fails.push_back(failOne);
+            fails.push_back(fail);
             const double bx = x0 + (stage - 1) * barW;
             cairo_set_source_rgb(cr, 0.72, 0.82, 0.95);
             cairo_rectangle(cr, bx + 1, baseY - plotH * fail, barW - 2, plotH * fail);
@@ -84,7 +85,8 @@ void draw(cairo_t* cr, const std::vector<solver::LevelDifficulty>& levels) {
             cairo_set_source_rgb(cr, 0.20, 0.40, 0.75);
             cairo_rectangle(cr, bx + 2.5, baseY - plotH * failOne, barW - 5, plotH * failOne);
             cairo_fill(cr);
-            const double logMoves = std::min(kMaxLogMoves, std::log10(std::max(1, d.effortMoves)));
+            const double logMoves = std::clamp(std::log10(std::max(1.0, d.movesPerSecond())), 0.0, kMaxLogMoves);
+            logs.push_back(logMoves);
             cairo_set_source_rgb(cr, d.effortSolved ? 0.85 : 0.5, 0.25, 0.1);
             cairo_arc(cr, bx + barW / 2, baseY - plotH * logMoves / kMaxLogMoves, 2.6, 0, 2 * M_PI);
             cairo_fill(cr);
@@ -93,13 +95,17 @@ void draw(cairo_t* cr, const std::vector<solver::LevelDifficulty>& levels) {
                 text(cr, bx + barW / 2, baseY + 13, std::to_string(stage), 9, 0.5);
             }
         }
-        if (!fails.empty()) {
-            const double y = baseY - plotH * median(fails);
-            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        auto medianLine = [&](double share, double r, double g, double b) {
+            const double y = baseY - plotH * share;
+            cairo_set_source_rgb(cr, r, g, b);
             cairo_set_line_width(cr, 1.5);
             cairo_move_to(cr, x0, y);
             cairo_line_to(cr, x0 + panelW, y);
             cairo_stroke(cr);
+        };
+        if (!fails.empty()) {
+            medianLine(median(fails), 0.20, 0.40, 0.75);
+            medianLine(median(logs) / kMaxLogMoves, 0.85, 0.25, 0.1);
         }
         cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
         cairo_set_line_width(cr, 1);

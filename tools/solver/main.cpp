@@ -42,8 +42,9 @@ struct Args {
     std::string map;
     std::string out;
     int jobs = 4;
-    int copies = 20;  // difficulty: jittered copies per level
+    int copies = 40;  // difficulty: jittered copies per level, of each kind
     int shift = 1;     // difficulty: frames each press or release moves at most
+    int stretch = 300;  // difficulty: frames of the run whose inputs a drifting copy moves
     int oneShift = 3;  // difficulty: frames the one moved press or release moves at most
     bool stars = false;  // the three-star runs instead of the winning ones
     solver::SearchLimits limits;
@@ -60,9 +61,9 @@ const char* const kUsage =
     "  table              write the per-world table of the runs into the README\n"
     "  solve-map FILE     search a winning run for a map file, written to --out\n"
     "  difficulty [LEVEL...]  per level: how many jittered copies of its winning run still\n"
-    "                     win (--copies with every press and release moved, as many with one\n"
-    "                     moved), and the moves the solver needs to win it; --out FILE keeps\n"
-    "                     the figures for difficultyplot\n"
+    "                     win (--copies with every press and release of a stretch moved, as\n"
+    "                     many with one moved), and the moves the solver needs to win it (and\n"
+    "                     per second of play); --out FILE keeps the figures for difficultyplot\n"
     "Options:\n"
     "  --stars            solve, rerecord, check, solve-map: three-star runs (every coin the level\n"
     "                     counts, then the goal in time), RUNS/levelN.stars.replay\n"
@@ -75,8 +76,10 @@ const char* const kUsage =
     "  --seconds S        give up on a level after S seconds (default 900)\n"
     "  --tries N          give up on a level after N moves tried (default 40000)\n"
     "  --leg-tries N      --stars: moves one coin-to-coin leg may try (default 1500)\n"
-    "  --copies N         difficulty: jittered copies per level (default 20)\n"
+    "  --copies N         difficulty: jittered copies per level, of each kind (default 40)\n"
     "  --shift F          difficulty: each press and release moves up to F frames (default 1)\n"
+    "  --stretch F        difficulty: only those within a stretch of F frames of the run, placed\n"
+    "                     at random per copy (default 300, five seconds; 0: the whole run)\n"
     "  --one-shift F      difficulty: in the copies that move one press or release, it moves\n"
     "                     1 to F frames (default 3)\n"
     "  --out FILE         solve-map: the replay to write; difficulty: the figures\n";
@@ -123,6 +126,7 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
         if (arg == "--leg-tries" && value(v) && parseNumber(v, 1, 10000000, a.limits.legTries)) continue;
         if (arg == "--copies" && value(v) && parseNumber(v, 1, 1000, a.copies)) continue;
         if (arg == "--shift" && value(v) && parseNumber(v, 0, 60, a.shift)) continue;
+        if (arg == "--stretch" && value(v) && parseNumber(v, 0, 1000000, a.stretch)) continue;
         if (arg == "--one-shift" && value(v) && parseNumber(v, 1, 60, a.oneShift)) continue;
         if (a.mode == "solve-map" && a.map.empty() && arg.rfind("--", 0) != 0) {
             a.map = std::filesystem::absolute(arg).lexically_normal().string();
@@ -335,7 +339,8 @@ int measureOne(const Args& a, int level, std::string& line) {
     for (bool onlyOne : {false, true}) {
         for (int copy = 0; copy < a.copies; ++copy) {
             const int shift = onlyOne ? a.oneShift : a.shift;
-            desktop::Replay jittered = solver::jitteredCopy(run, solver::jitterSeed(level, copy), shift, onlyOne);
+            desktop::Replay jittered =
+                solver::jitteredCopy(run, solver::jitterSeed(level, copy), shift, onlyOne, onlyOne ? 0 : a.stretch);
             desktop::RunResult played;
             const bool won =
                 solver::playInFreshProcess(jittered, setupFor(a, "copy" + std::to_string(level)), played, error) &&
@@ -349,6 +354,7 @@ int measureOne(const Args& a, int level, std::string& line) {
     limits.parallelTries = 1;
     solver::SearchResult found = solver::solveLevel(level, "", setupFor(a, "effort" + std::to_string(level)), limits);
     d.effortMoves = found.tries;
+    d.effortFrames = found.solved ? found.replay.length : run.length;
     d.effortSolved = found.solved;
     line = solver::formatDifficulty({d});
     line = line.substr(line.find('\n') + 1);
@@ -368,11 +374,11 @@ int runDifficulty(const Args& a) {
     }
     std::sort(levels.begin(), levels.end(),
               [](const solver::LevelDifficulty& x, const solver::LevelDifficulty& y) { return x.level < y.level; });
-    std::printf("level  copies that win: every input moved, one input moved  solver moves\n");
+    std::printf("level  copies that win: a stretch's inputs moved, one input moved  solver moves, per second of play\n");
     for (const solver::LevelDifficulty& d : levels)
-        std::printf("%5d  %3d of %-3d %4.0f %%   %3d of %-3d %4.0f %%   %6d%s\n", d.level, d.wins, d.copies,
+        std::printf("%5d  %3d of %-3d %4.0f %%   %3d of %-3d %4.0f %%   %6d %6.1f%s\n", d.level, d.wins, d.copies,
                     100 * d.winShare(), d.oneWins, d.oneCopies, 100 * d.oneWinShare(), d.effortMoves,
-                    d.effortSolved ? "" : " (gave up)");
+                    d.movesPerSecond(), d.effortSolved ? "" : " (gave up)");
     std::printf("harder than their neighbours:");
     for (int level : solver::harderThanNeighbours(levels)) std::printf(" %d", level);
     std::printf("\n");
