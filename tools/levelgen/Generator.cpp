@@ -582,6 +582,22 @@ public:
         flat(kMinLanding);
     }
 
+    // Cuts the columns [x0, x0 + n) down to the height `top`; the items on
+    // their old surface come down with it.
+    void lowerPlateau(int x0, int n, int top) {
+        for (int cx = x0; cx < x0 + n; ++cx) {
+            const int old = surf[size_t(cx)];
+            for (int yu = top; yu < old; ++yu) lv.ground().set(cx, yu, 0);
+            lv.ground().set(cx, top - 1, id::kGrassTop);
+            surf[size_t(cx)] = top;
+            const int gid = lv.items().at(cx, old);
+            if (gid != 0) {
+                lv.items().set(cx, old, 0);
+                lv.items().set(cx, top, gid);
+            }
+        }
+    }
+
     // A pit crossed by a platform on a route of the "objects" group.
     void pathCrossing() {
         PieceMark mark(*this, "pathCrossing");
@@ -592,8 +608,13 @@ public:
             flat(3);
             const int a = x;
             pit(kPlatformWidth);
+            // World 1's cliff is one the double jump clears with room to
+            // spare, so the lift is a help rather than a frame-exact leap
+            // off it; it is cut down after it is built, so that the draws
+            // of the rest of the level stay the same.
+            const int rise = t.world == 1 ? kMaxStepDouble : kElevatorRise;
             PathObject p;
-            p.points = {{double(a), h - kPlatformSink}, {double(a), h + kElevatorRise - kPlatformSink}};
+            p.points = {{double(a), h - kPlatformSink}, {double(a), h + rise - kPlatformSink}};
             lv.paths().push_back(p);
             coinLine(a, kPlatformWidth, h + 4);
             const int base = h;
@@ -602,6 +623,7 @@ public:
             const int plateau = rng.range(5, 7);
             flat(plateau);
             coinLine(px0 + 1, plateau - 2, h);
+            if (rise < kElevatorRise) lowerPlateau(px0, plateau, base + rise);
             h = base + rng.range(0, 2);
             flat(kMinLanding + 1);
             return;
