@@ -85,7 +85,7 @@ TEST(LevelCheck, FindsEachFaultWhereItIs) {
         {"mask numbers with a gap", 6, [](std::string& s) { replaceOnce(s, "name=\"mask1\"", "name=\"mask2\""); },
          "mask2", -1, -1, "should be mask1"},
         {"platform route of one point", 7,
-         [](std::string& s) { replaceOnce(s, "points=\"0,0 378,0\"", "points=\"0,0\""); }, "objects", -1, -1,
+         [](std::string& s) { replaceOnce(s, "points=\"0,0 162,0\"", "points=\"0,0\""); }, "objects", -1, -1,
          "fewer than two points"},
     };
     for (const Fault& fault : kFaults) {

@@ -629,7 +629,9 @@ public:
             return;
         }
         flat(2);
-        const int w = rng.range(8, 12);
+        // World 1's pit is one the double jump clears too, so that a ride
+        // missed by a frame is not a fall.
+        const int w = t.world == 1 ? rng.range(5, kMaxGapDouble) : rng.range(8, 12);
         const int a = x;
         pit(w);
         const int before = h;
