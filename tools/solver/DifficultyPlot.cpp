@@ -45,9 +45,10 @@ void draw(cairo_t* cr, const std::vector<solver::LevelDifficulty>& levels) {
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text(cr, kWidth / 2.0, 18,
-         "Copies of the winning run that fail (%, left): pale = a stretch's inputs jittered, dark = one input; "
-         "dots = solver moves per second of play (log, right); lines = world medians",
+    text(cr, kWidth / 2.0, 16,
+         "Copies of the winning run that fail (%, left): pale = a stretch's inputs jittered, dark = one input", 12,
+         0.5);
+    text(cr, kWidth / 2.0, 33, "dots = solver moves per second of play (log, right); lines = world medians of pale and dots",
          12, 0.5);
     const double panelW = (kWidth - kLeft - kRight - kGap * (StageNumbers::WORLDS - 1)) / StageNumbers::WORLDS;
     const double plotH = kHeight - kTop - kBottom;
