@@ -66,18 +66,36 @@ TEST(SolverTest, TheThreeStarObjectiveCollectsEveryCoinFirst) {
     EXPECT_EQ(stars.replay.expected.coins, 4);
 }
 
-// A coin in the top block of a pillar that stands on the ground: no head
-// reaches under it, so the way is stars thrown from jumps, and the search
-// must see a place as new once a block is gone.
-TEST(SolverTest, TheThreeStarObjectiveThrowsBlocksOpen) {
+// Levels whose every coin takes more than walking and jumping to it.
+struct EveryCoinCase {
+    const char* name;
+    const char* map;
+    int coins;
+};
+
+class EveryCoinTest : public ::testing::TestWithParam<EveryCoinCase> {};
+
+TEST_P(EveryCoinTest, TheThreeStarObjectiveTakesThemAll) {
     SearchLimits limits;
     limits.maxSeconds = 120;
     limits.everyCoin = true;
-    SearchResult stars = solveLevel(0, kFixtures + "coin_in_pillar.tmx", setupForThisCase(), limits);
+    SearchResult stars = solveLevel(0, kFixtures + GetParam().map, setupForThisCase(), limits);
     ASSERT_TRUE(stars.solved) << stars.error << "; most coins " << stars.mostCoins << " of " << stars.totalCoins;
-    EXPECT_EQ(stars.replay.expected.coins, 1);
-    EXPECT_EQ(stars.replay.expected.totalCoins, 1);
+    EXPECT_EQ(stars.replay.expected.coins, GetParam().coins);
+    EXPECT_EQ(stars.replay.expected.totalCoins, GetParam().coins);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SolverTest, EveryCoinTest,
+    ::testing::Values(
+        // A coin in the top block of a pillar that stands on the ground: no
+        // head reaches under it, so the way is stars thrown from jumps, and the
+        // search must see a place as new once a block is gone.
+        EveryCoinCase{"ThrowsBlocksOpen", "coin_in_pillar.tmx", 1},
+        // Coins out of any jump's reach until the weight on the way drops
+        // them: the search must follow falling coins to where they land.
+        EveryCoinCase{"FetchesTheCoinsTheWeightDrops", "weight_drops_coins.tmx", 2}),
+    [](const ::testing::TestParamInfo<EveryCoinCase>& param) { return std::string(param.param.name); });
 
 // A coin sealed in solid ground: the search takes the other one, then says which
 // item it could not reach.

@@ -2,10 +2,12 @@
 
 #include "actors/EndPointSprite.h"
 #include "actors/Enemy.h"
+#include "actors/MovingItemSprite.h"
 #include "actors/Platform.h"
 #include "actors/Player.h"
 #include "actors/StaticEnemy.h"
 #include "actors/StaticItemSprite.h"
+#include "actors/TreasureCoinSprite.h"
 #include "map/Tile.h"
 #include "map/TiledLayer.h"
 #include "map/TiledMap.h"
@@ -59,6 +61,11 @@ constexpr int kCoinWords = kMaxCoinItems / 64;
 constexpr int kCheckpointsKept = 8;
 constexpr int kMaxBacktracks = 40;
 constexpr int kFailuresBeforeGoingBack = 4;
+// A leg's moves grow with its length beyond this (points, 20 tiles).
+constexpr float kLegSpanPoints = 540.f;
+// Leg targets that are no placed coin.
+constexpr int kGoal = -1;
+constexpr int kFallingCoin = -2;  // the falling coin nearest the hero
 // A leg's last try weighs the height to its coin this many times: a roof over
 // a room full of coins is near them, the door at their height is the way.
 constexpr float kLevelApproachWeight = 3.f;
@@ -106,7 +113,10 @@ struct Report {
     int32_t lives = 0;
     int32_t coins = 0;
     int32_t totalCoins = 0;
-    int32_t coinsLeft = 0;       // coin and treasure items still in the level
+    int32_t coinsLeft = 0;       // coin and treasure items still in the level, falling ones too
+    int32_t coinsLost = 0;       // coins no longer to be had (a coin the weight dropped fell out)
+    int32_t fallingCoins = 0;    // coin and treasure items the weight made fall
+    float fallingX = 0, fallingY = 0;  // the falling one nearest the hero
     uint64_t coinsLeftBits[kCoinWords] = {};  // which of the first state's items are left
     // The first state's coin and treasure items (only its report fills them).
     int32_t coinItems = 0;
@@ -371,14 +381,40 @@ private:
     void coinsLeft(GameLayer* layer, Report& r) const {
         r.coinsLeft = 0;
         std::fill(std::begin(r.coinsLeftBits), std::end(r.coinsLeftBits), 0);
+        // Coins still to be had: placed and falling coins, the coins inside
+        // treasures, and treasure coins on their way to the hero.
+        int toBeHad = 0;
+        r.fallingCoins = 0;
+        float nearest = 0;
+        const Player* hero = layer->getPlayer();
         for (qe::Node* child : layer->getChildren()) {
-            const auto* item = coinItem(child);
-            if (!item) continue;
-            ++r.coinsLeft;
-            for (size_t i = 0; i < _coinCells.size(); ++i)
-                if (_coinCells[i].first == item->column && _coinCells[i].second == item->row)
-                    r.coinsLeftBits[i / 64] |= uint64_t(1) << (i % 64);
+            if (const auto* item = coinItem(child)) {
+                ++r.coinsLeft;
+                toBeHad += item->itemType == ITEM_COIN ? 1 : static_cast<int>(item->treasureCoins.size());
+                for (size_t i = 0; i < _coinCells.size(); ++i)
+                    if (_coinCells[i].first == item->column && _coinCells[i].second == item->row)
+                        r.coinsLeftBits[i / 64] |= uint64_t(1) << (i % 64);
+            } else if (const auto* falling = fallingCoin(child)) {
+                ++r.coinsLeft;
+                toBeHad += falling->itemType == ITEM_COIN ? 1 : static_cast<int>(falling->treasureCoins.size());
+                const float distance = hero ? hero->getPosition().distance(falling->getPosition()) : 0.f;
+                if (r.fallingCoins++ == 0 || distance < nearest) {
+                    nearest = distance;
+                    r.fallingX = falling->getPositionX();
+                    r.fallingY = falling->getPositionY();
+                }
+            } else if (const auto* coin = dynamic_cast<const TreasureCoinSprite*>(child)) {
+                // Released: shown, or waiting to be shown (its launch runs beside its spin).
+                if (!coin->collected && (coin->isVisible() || coin->getNumberOfRunningActions() > 1)) ++toBeHad;
+            }
         }
+        const LevelData* level = LevelData::getInstance();
+        r.coinsLost = std::max(0, level->totalCoins - level->coins - toBeHad);
+    }
+
+    static const MovingItemSprite* fallingCoin(qe::Node* node) {
+        auto* item = dynamic_cast<MovingItemSprite*>(node);
+        return item && !item->dead && (item->itemType == ITEM_COIN || item->itemType == ITEM_TREASURE) ? item : nullptr;
     }
 
     static bool actorsNear(GameLayer* layer) {
@@ -447,6 +483,8 @@ struct Summary {
     int32_t bullets = 0;
     int32_t coinsLeft = 0;
     uint64_t coinsLeftBits[kCoinWords] = {};
+    int32_t fallingCoins = 0;
+    float fallingX = 0, fallingY = 0;
 
     static Summary of(const Report& r) {
         Summary s;
@@ -456,6 +494,9 @@ struct Summary {
         s.lives = r.lives;
         s.bullets = r.bullets;
         s.coinsLeft = r.coinsLeft;
+        s.fallingCoins = r.fallingCoins;
+        s.fallingX = r.fallingX;
+        s.fallingY = r.fallingY;
         std::copy(std::begin(r.coinsLeftBits), std::end(r.coinsLeftBits), s.coinsLeftBits);
         return s;
     }
@@ -597,10 +638,9 @@ private:
         const int livesLost = std::max(0, _nodes[0].summary.lives - r.lives);
         const double lost = kScorePerFrame * r.playFrame + kScorePerLifeLost * livesLost;
         if (!_limits.everyCoin) return r.x + kScorePerCoin * r.coins - lost;
-        if (_target < 0) return r.x - lost;
-        const CoinItem& coin = _coins[static_cast<size_t>(_target)];
-        const float height = _levelApproach ? kLevelApproachWeight * (r.y - coin.y) : r.y - coin.y;
-        return -std::hypot(r.x - coin.x, height) - lost;
+        if (_target == kGoal) return r.x - lost;
+        const float height = _levelApproach ? kLevelApproachWeight * (r.y - _targetY) : r.y - _targetY;
+        return -std::hypot(r.x - _targetX, height) - lost;
     }
 
     // --- Legs of a three-star run ---
@@ -611,7 +651,7 @@ private:
     void beginLeg() {
         Checkpoint& here = _checkpoints.back();
         const Node& start = _nodes[static_cast<size_t>(here.id)];
-        _target = -1;
+        _target = kGoal;
         for (size_t i = 0; i < _coins.size(); ++i) {
             const int c = static_cast<int>(i);
             if (!start.summary.hasCoin(c) || here.failed.count(c)) continue;
@@ -623,8 +663,9 @@ private:
         // A checkpoint from which several coins failed is likely a dead end
         // (a lift gone, a ledge left behind): trying all its coins costs
         // more than going back.
+        if (_target < 0 && start.summary.fallingCoins > 0 && !here.failed.count(kFallingCoin)) _target = kFallingCoin;
         const bool deadEnd = static_cast<int>(here.failed.size()) >= kFailuresBeforeGoingBack && _checkpoints.size() > 1;
-        if (deadEnd || (_target < 0 && (start.summary.coinsLeft > 0 || here.failed.count(-1)))) {
+        if (deadEnd || (_target == kGoal && (start.summary.coinsLeft > 0 || here.failed.count(kGoal)))) {
             backtrack();
             return;
         }
@@ -642,6 +683,20 @@ private:
         _timesInCell.clear();
         _legStart = _checkpoints.back().id;
         Node& start = _nodes[static_cast<size_t>(_legStart)];
+        if (_target >= 0) {
+            _targetX = _coins[static_cast<size_t>(_target)].x;
+            _targetY = _coins[static_cast<size_t>(_target)].y;
+        } else if (_target == kFallingCoin) {
+            _targetX = start.summary.fallingX;
+            _targetY = start.summary.fallingY;
+        } else {
+            _targetX = _result.goalX;
+            _targetY = start.summary.y;
+        }
+        // A long way (the goal from a hidden room at the start, say) gets
+        // moves in proportion to its length.
+        const float way = std::fabs(_targetX - start.summary.x);
+        _legBudget = static_cast<int>(static_cast<float>(_limits.legTries) * std::max(1.f, way / kLegSpanPoints));
         start.pinned = true;
         start.leg = _leg;
         startExpanding(_legStart);
@@ -692,6 +747,23 @@ private:
                         std::to_string(static_cast<int>(start.summary.x)) +
                         (cells.empty() ? "" : " (items left at column,row: " + cells + ")");
         _done = true;
+    }
+
+    // The items the newest checkpoint still has, as cells (column,row), "!"
+    // after those whose legs failed from it; then where the hero stands.
+    std::string itemsLeftAtNewest() const {
+        const auto& c = _checkpoints.back();
+        const Summary& at = _nodes[static_cast<size_t>(c.id)].summary;
+        std::string cells;
+        for (size_t i = 0; i < _coins.size(); ++i) {
+            if (!at.hasCoin(static_cast<int>(i))) continue;
+            cells += " " + std::to_string(_coins[i].column) + "," + std::to_string(_coins[i].row) +
+                     (c.failed.count(static_cast<int>(i)) ? "!" : "");
+        }
+        if (at.fallingCoins > 0) cells += " " + std::to_string(at.fallingCoins) + " falling";
+        if (c.failed.count(kGoal)) cells += " goal!";
+        return " (items left at column,row:" + cells + "; hero at x " + std::to_string(static_cast<int>(at.x)) +
+               " y " + std::to_string(static_cast<int>(at.y)) + ")";
     }
 
     // The state took a coin that, taken from this checkpoint, led to a dead end.
@@ -904,6 +976,10 @@ private:
             releaseIfDone(parent);
             return;
         }
+        if (_limits.everyCoin && r.status == STATUS_ALIVE && r.coinsLost > 0) {
+            releaseIfDone(parent);
+            return;
+        }
         if (_limits.everyCoin && r.status == STATUS_ALIVE && takesForbidden(r)) {
             releaseIfDone(parent);
             return;
@@ -963,11 +1039,11 @@ private:
                     _result.error += "; newest checkpoint at x " + std::to_string(static_cast<int>(at.x)) +
                                      ", frame " + std::to_string(at.playFrame) + ", " +
                                      std::to_string(at.coinsLeft) + " items left, " + std::to_string(_backtracks) +
-                                     " times gone back";
+                                     " times gone back" + itemsLeftAtNewest();
                 }
                 return;
             }
-            if (_limits.everyCoin && !_advancing && _legTries >= _limits.legTries) {
+            if (_limits.everyCoin && !_advancing && _legTries >= _legBudget) {
                 legFailed();
                 continue;
             }
@@ -1023,7 +1099,9 @@ private:
     int _leg = 0;
     int _legStart = 0;
     int _legTries = 0;
-    int _target = -1;            // the coin the leg heads for (-1: the goal)
+    int _target = kGoal;         // the coin the leg heads for, or kGoal, or kFallingCoin
+    float _targetX = 0, _targetY = 0;
+    int _legBudget = 0;          // moves the leg may try
     struct Checkpoint {
         int id;               // a live state that took a coin (or the first state)
         std::set<int> failed;     // coins whose legs failed from it (-1: the goal)

@@ -17,9 +17,12 @@
 //
 // A three-star search goes leg by leg: each leg is such a search from a
 // checkpoint (the state where the last leg took a coin) towards one coin,
-// the leftmost of those left that failed least often, moves to the left and
-// throws from jumps included; it ends when any coin is taken, and that state
-// is the next checkpoint. A leg first keeps every life, then may lose some,
+// the leftmost of those left that failed least often (with none, the falling
+// coin nearest the hero: the weight makes placed coins fall), moves to the
+// left and throws from jumps included; it ends when any coin is taken, and
+// that state is the next checkpoint. A leg may try moves in proportion to
+// its length, and a state in which a coin can no longer be had (dropped by
+// the weight into a pit) goes at once. A leg first keeps every life, then may lose some,
 // then also heads for its coin's height first (a door rather than a roof);
 // one that finds no coin gives its coin up for now; when every coin left (or
 // four of them) failed from a checkpoint the search goes back to the one
