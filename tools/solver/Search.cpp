@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -503,6 +504,8 @@ struct Summary {
     bool hasCoin(int i) const { return (coinsLeftBits[i / 64] >> (i % 64)) & 1; }
 };
 
+using CoinBits = std::array<uint64_t, kCoinWords>;
+
 struct CoinItem {
     float x = 0, y = 0;
     int column = 0, row = 0;
@@ -722,14 +725,16 @@ private:
         _checkpoints.pop_back();
         Checkpoint& before = _checkpoints.back();
         const Node& from = _nodes[static_cast<size_t>(before.id)];
+        CoinBits deadEnd{};
         for (size_t i = 0; i < _coins.size(); ++i) {
             const int c = static_cast<int>(i);
             if (from.summary.hasCoin(c) && !left.hasCoin(c)) {
                 before.failed.insert(c);
-                before.forbidden.insert(c);
+                deadEnd[i / 64] |= uint64_t(1) << (i % 64);
                 ++_coins[i].failures;
             }
         }
+        before.forbidden.push_back(deadEnd);
         quitUnpinned();
         beginLeg();
     }
@@ -766,10 +771,20 @@ private:
                " y " + std::to_string(static_cast<int>(at.y)) + ")";
     }
 
-    // The state took a coin that, taken from this checkpoint, led to a dead end.
+    // The state took, since this checkpoint, only coins whose taking led to a
+    // dead end. Taking one of them with another is new: the top of an arch of
+    // coins is reached only by the jump that takes its sides too.
     bool takesForbidden(const Report& r) const {
-        for (int c : _checkpoints.back().forbidden)
-            if (!((r.coinsLeftBits[c / 64] >> (c % 64)) & 1)) return true;
+        const Summary& from = _nodes[static_cast<size_t>(_checkpoints.back().id)].summary;
+        for (const CoinBits& deadEnd : _checkpoints.back().forbidden) {
+            bool tookAny = false, tookOther = false;
+            for (int w = 0; w < kCoinWords; ++w) {
+                const uint64_t taken = from.coinsLeftBits[w] & ~r.coinsLeftBits[w];
+                tookAny = tookAny || taken != 0;
+                tookOther = tookOther || (taken & ~deadEnd[static_cast<size_t>(w)]) != 0;
+            }
+            if (tookAny && !tookOther) return true;
+        }
         return false;
     }
 
@@ -1105,7 +1120,7 @@ private:
     struct Checkpoint {
         int id;               // a live state that took a coin (or the first state)
         std::set<int> failed;     // coins whose legs failed from it (-1: the goal)
-        std::set<int> forbidden;  // coins whose taking from it led to a dead end
+        std::vector<CoinBits> forbidden;  // sets of coins whose taking from it led to a dead end
     };
     std::vector<Checkpoint> _checkpoints;  // oldest first; the newest starts the legs
     int _backtracks = 0;

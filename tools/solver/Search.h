@@ -26,7 +26,8 @@
 // then also heads for its coin's height first (a door rather than a roof);
 // one that finds no coin gives its coin up for now; when every coin left (or
 // four of them) failed from a checkpoint the search goes back to the one
-// before, which then keeps off the coins that led to the dead end. With no
+// before, which then keeps off taking only coins that led to the dead end
+// (taking one of them with another is a new way). With no
 // coin left the last leg heads for the goal.
 
 #include "desktop/LevelRun.h"
