@@ -768,7 +768,7 @@ private:
         if (at.fallingCoins > 0) cells += " " + std::to_string(at.fallingCoins) + " falling";
         if (c.failed.count(kGoal)) cells += " goal!";
         return " (items left at column,row:" + cells + "; hero at x " + std::to_string(static_cast<int>(at.x)) +
-               " y " + std::to_string(static_cast<int>(at.y)) + ")";
+               " y " + std::to_string(static_cast<int>(at.y)) + " with " + std::to_string(at.bullets) + " throwing stars)";
     }
 
     // The state took, since this checkpoint, only coins whose taking led to a
