@@ -32,6 +32,7 @@ add_test(NAME levels.prepare_tiled_folder
           -P ${CMAKE_CURRENT_LIST_DIR}/PrepareTiledFolder.cmake)
 set_tests_properties(levels.prepare_tiled_folder PROPERTIES FIXTURES_SETUP levels_tiled)
 
+qb_target_program(QB_LEVELCHECK levelcheck-emulated $<TARGET_FILE:levelcheck>)
 add_test(NAME levelcheck_program
-         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:levelcheck> -DLEVELS=${QB_LEVELS_DIR}
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QB_LEVELCHECK} -DLEVELS=${QB_LEVELS_DIR}
                  -DFIXTURES=${QB_TEST_FIXTURES} -P ${CMAKE_CURRENT_LIST_DIR}/LevelCheckRun.cmake)
