@@ -1,5 +1,6 @@
 #include "tools/solver/Search.h"
 
+#include "actors/Bullet.h"
 #include "actors/EndPointSprite.h"
 #include "actors/Enemy.h"
 #include "actors/MovingItemSprite.h"
@@ -59,9 +60,12 @@ constexpr double kScorePerLifeLost = 2000.0;
 constexpr int kMaxCoinItems = 256;
 constexpr int kCoinWords = kMaxCoinItems / 64;
 // Checkpoints kept alive to go back to, and how often a search may go back.
-constexpr int kCheckpointsKept = 8;
+constexpr int kCheckpointsKept = 16;
 constexpr int kMaxBacktracks = 40;
 constexpr int kFailuresBeforeGoingBack = 4;
+// A coin this far left of the hero was passed: one left behind goes back to
+// a checkpoint before it, once (points, 3 tiles).
+constexpr float kPassedPoints = 81.f;
 // A leg's moves grow with its length beyond this (points, 20 tiles).
 constexpr float kLegSpanPoints = 540.f;
 // Leg targets that are no placed coin.
@@ -125,6 +129,8 @@ struct Report {
     int16_t coinColumn[kMaxCoinItems] = {}, coinRow[kMaxCoinItems] = {};
     int32_t bullets = 0;
     int32_t blocksLeft = 0;  // breakable blocks not yet smashed
+    int32_t blockCoinsLeft = 0;  // coin items still sealed in a breakable block
+    int32_t starsInFlight = 0;
     int32_t timeLeft = 0;
     int32_t playFrame = 0;  // the next frame of play
     int32_t actorsNear = 0;  // enemies, hazards or platforms near the hero
@@ -219,9 +225,12 @@ public:
         coinsLeft(layer, r);
         r.bullets = level->bullets;
         r.blocksLeft = blocksLeft(layer);
+        r.blockCoinsLeft = blockCoinsLeft(layer);
         r.timeLeft = level->timeRemaining;
         r.playFrame = _session.playedFrames();
         r.actorsNear = actorsNear(layer) ? 1 : 0;
+        r.starsInFlight = 0;
+        for (const Bullet* star : layer->getBullets()) r.starsInFlight += star->inFlight ? 1 : 0;
         return true;
     }
 
@@ -304,6 +313,21 @@ public:
 private:
     static TiledLayer* groundOf(GameLayer* layer) {
         return layer->getTiledMap() ? layer->getTiledMap()->getLayer("ground") : nullptr;
+    }
+
+    int blockCoinsLeft(GameLayer* layer) const {
+        TiledLayer* ground = groundOf(layer);
+        if (!ground) return 0;
+        int sealed = 0;
+        for (qe::Node* child : layer->getChildren()) {
+            const auto* item = coinItem(child);
+            if (!item) continue;
+            const std::pair<int, int> cell(item->column, item->row);
+            if (std::find(_breakables.begin(), _breakables.end(), cell) != _breakables.end() &&
+                ground->getTileGIDAt(qe::Vec2(static_cast<float>(cell.first), static_cast<float>(cell.second))) != 0)
+                ++sealed;
+        }
+        return sealed;
     }
 
     int blocksLeft(GameLayer* layer) const {
@@ -482,6 +506,7 @@ struct Summary {
     int32_t playFrame = 0;
     int32_t lives = 0;
     int32_t bullets = 0;
+    int32_t blockCoinsLeft = 0;
     int32_t coinsLeft = 0;
     uint64_t coinsLeftBits[kCoinWords] = {};
     int32_t fallingCoins = 0;
@@ -494,6 +519,7 @@ struct Summary {
         s.playFrame = r.playFrame;
         s.lives = r.lives;
         s.bullets = r.bullets;
+        s.blockCoinsLeft = r.blockCoinsLeft;
         s.coinsLeft = r.coinsLeft;
         s.fallingCoins = r.fallingCoins;
         s.fallingX = r.fallingX;
@@ -655,7 +681,8 @@ private:
         Checkpoint& here = _checkpoints.back();
         const Node& start = _nodes[static_cast<size_t>(here.id)];
         _target = kGoal;
-        for (size_t i = 0; i < _coins.size(); ++i) {
+        if (_urgent >= 0 && (!start.summary.hasCoin(_urgent) || here.failed.count(_urgent))) _urgent = -1;
+        for (size_t i = 0; i < _coins.size() && _urgent < 0; ++i) {
             const int c = static_cast<int>(i);
             if (!start.summary.hasCoin(c) || here.failed.count(c)) continue;
             if (_target < 0 || std::make_pair(_coins[i].failures, _coins[i].x) <
@@ -666,8 +693,13 @@ private:
         // A checkpoint from which several coins failed is likely a dead end
         // (a lift gone, a ledge left behind): trying all its coins costs
         // more than going back.
+        if (_urgent >= 0) _target = _urgent;
+        // A coin far behind (a block passed by): from a checkpoint before it, not from here.
+        if (_target >= 0 && _target != _urgent && _coins[static_cast<size_t>(_target)].x < start.summary.x - kLegSpanPoints &&
+            backOffFor(_target))
+            return;
         if (_target < 0 && start.summary.fallingCoins > 0 && !here.failed.count(kFallingCoin)) _target = kFallingCoin;
-        const bool deadEnd = static_cast<int>(here.failed.size()) >= kFailuresBeforeGoingBack && _checkpoints.size() > 1;
+        const bool deadEnd = _urgent < 0 && static_cast<int>(here.failed.size()) >= kFailuresBeforeGoingBack && _checkpoints.size() > 1;
         if (deadEnd || (_target == kGoal && (start.summary.coinsLeft > 0 || here.failed.count(kGoal)))) {
             backtrack();
             return;
@@ -788,6 +820,53 @@ private:
         return false;
     }
 
+    // A throwing star gone on something else while fewer are left than
+    // coins sealed in blocks: the stars are owed to those blocks.
+    bool spendsStarOwed(const Report& r) const {
+        const Summary& from = _nodes[static_cast<size_t>(_legStart)].summary;
+        return r.starsInFlight == 0 && r.bullets < r.blockCoinsLeft && r.bullets < from.bullets &&
+               r.blockCoinsLeft >= from.blockCoinsLeft;
+    }
+
+    // A leg ends on any coin taken; one going back for a coin left behind
+    // ends only on that coin (the sides of an arch come with its top).
+    bool reachesLegEnd(const Report& r) const {
+        const Summary& from = _nodes[static_cast<size_t>(_legStart)].summary;
+        if (r.coinsLeft >= from.coinsLeft) return false;
+        if (_target < 0 || _target != _urgent) return true;
+        return !((r.coinsLeftBits[_target / 64] >> (_target % 64)) & 1);
+    }
+
+    // The leg's coin failed behind the hero: the search goes back to the
+    // newest checkpoint not past it (each coin once) and heads for it first.
+    bool backOffFor(int coin) {
+        const CoinItem& c = _coins[static_cast<size_t>(coin)];
+        const Summary& here = _nodes[static_cast<size_t>(_checkpoints.back().id)].summary;
+        if (_checkpoints.size() < 2 || _backtracks >= kMaxBacktracks || c.x > here.x - kPassedPoints ||
+            !_backedOffFor.insert(coin).second)
+            return false;
+        size_t keep = 0;
+        for (size_t k = _checkpoints.size() - 1; k-- > 0;) {
+            if (_nodes[static_cast<size_t>(_checkpoints[k].id)].summary.x <= c.x) {
+                keep = k;
+                break;
+            }
+        }
+        ++_backtracks;
+        while (_checkpoints.size() > keep + 1) {
+            Node& dropped = _nodes[static_cast<size_t>(_checkpoints.back().id)];
+            if (_deepest < 0 || dropped.summary.coinsLeft < _nodes[static_cast<size_t>(_deepest)].summary.coinsLeft)
+                _deepest = dropped.id;
+            dropped.pinned = false;
+            quit(dropped);
+            _checkpoints.pop_back();
+        }
+        quitUnpinned();
+        _urgent = coin;
+        beginLeg();
+        return true;
+    }
+
     // Quits every live state but the checkpoints.
     void quitUnpinned() {
         for (Node& n : _nodes)
@@ -808,6 +887,8 @@ private:
             startLeg();
             return;
         }
+        if (_target >= 0 && _target == _urgent) _urgent = -1;
+        else if (_target >= 0 && backOffFor(_target)) return;
         if (_target >= 0) ++_coins[static_cast<size_t>(_target)].failures;
         _checkpoints.back().failed.insert(_target);
         beginLeg();
@@ -999,8 +1080,11 @@ private:
             releaseIfDone(parent);
             return;
         }
-        if (_limits.everyCoin && r.status == STATUS_ALIVE &&
-            r.coinsLeft < _nodes[static_cast<size_t>(_legStart)].summary.coinsLeft) {
+        if (_limits.everyCoin && r.status == STATUS_ALIVE && spendsStarOwed(r)) {
+            releaseIfDone(parent);
+            return;
+        }
+        if (_limits.everyCoin && r.status == STATUS_ALIVE && reachesLegEnd(r)) {
             legReached(n.id);
             return;
         }
@@ -1125,6 +1209,8 @@ private:
     std::vector<Checkpoint> _checkpoints;  // oldest first; the newest starts the legs
     int _backtracks = 0;
     int _deepest = -1;  // the checkpoint given up with the fewest coins left
+    int _urgent = -1;   // a coin left behind that the search went back for
+    std::set<int> _backedOffFor;
     bool _strictLives = true;    // the leg's first try keeps every life
     bool _levelApproach = false;  // its last try heads for the coin's height first
     bool _advancing = false;     // waiting for the state that took a coin to be kept

@@ -27,8 +27,13 @@
 // one that finds no coin gives its coin up for now; when every coin left (or
 // four of them) failed from a checkpoint the search goes back to the one
 // before, which then keeps off taking only coins that led to the dead end
-// (taking one of them with another is a new way). With no
-// coin left the last leg heads for the goal.
+// (taking one of them with another is a new way). A coin left behind (the
+// top of an arch over a pit, a block passed by) whose leg fails, or one far
+// behind, sends the search back once to the newest checkpoint not past it,
+// where a leg heads for that coin and ends only when it is taken. A throwing
+// star spent on anything but a block with a coin while fewer are left than
+// coins sealed in blocks ends that line. With no coin left the last leg heads
+// for the goal.
 
 #include "desktop/LevelRun.h"
 #include "desktop/Replay.h"
