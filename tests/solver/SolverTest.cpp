@@ -1,6 +1,7 @@
 #include "desktop/LevelRun.h"
 #include "tools/solver/Difficulty.h"
 #include "tools/solver/Macros.h"
+#include "tools/solver/Polish.h"
 #include "tools/solver/RunsFolder.h"
 #include "tools/solver/Search.h"
 
@@ -387,4 +388,116 @@ TEST(RunsTableTest, EachKindOfRunSaysHowToRefreshIt) {
     EXPECT_NE(madeBySolver(false).find("refresh with: levelsolver rerecord"), std::string::npos);
     EXPECT_EQ(madeBySolver(false).find("--stars"), std::string::npos);
     EXPECT_NE(madeBySolver(true).find("refresh with: levelsolver rerecord --stars"), std::string::npos);
+    EXPECT_NE(madeBySolver(false).find("levelsolver polish"), std::string::npos);
+}
+
+namespace {
+
+// Right held from the start; jump pressed on `press` and held `hold` frames.
+Replay runWithJumpAt(int press, const std::string& map = "", int hold = 24) {
+    Replay run;
+    run.map = map;
+    run.spans = {{0, PAD_RIGHT}, {press, PAD_RIGHT | PAD_JUMP}, {press + hold, PAD_RIGHT}};
+    run.length = 600;
+    return run;
+}
+
+int jumpPress(const Replay& run) {
+    const auto presses = pressesOf(run, PAD_JUMP);
+    return presses.size() == 1 ? presses[0].first : -1;
+}
+
+} // namespace
+
+// Where the level lets the jump go within a window of frames, polishing
+// moves it up to 4 frames to where it also wins 2 frames either way (the
+// nearest such frame), or as near that as the window allows; inputs that win
+// anywhere stay, and the run wins after it.
+TEST(PolishTest, EachInputMovesInsideItsWindow) {
+    struct Case {
+        int press, low, high, after;
+    } const cases[] = {
+        {30, 20, 30, 28},  // at the late edge
+        {20, 20, 30, 22},  // at the early edge
+        {25, 20, 30, 25},  // room either way already
+        {10, 10, 40, 12},
+        {20, 20, 22, 21},  // too narrow for 2 frames either way: its middle
+        {20, 20, 20, 20},  // one frame only
+        {40, 20, 40, 38},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        const WinTest wins = [&](const Replay& run) {
+            ++calls;
+            const int press = jumpPress(run);
+            return press >= c.low && press <= c.high;
+        };
+        PolishResult polished = polishRun(runWithJumpAt(c.press), wins);
+        const std::string where = "press " + std::to_string(c.press);
+        ASSERT_TRUE(polished.ok) << where;
+        EXPECT_EQ(jumpPress(polished.replay), c.after) << where;
+        EXPECT_TRUE(wins(polished.replay)) << where;
+        EXPECT_EQ(pressesOf(polished.replay, PAD_RIGHT), pressesOf(runWithJumpAt(c.press), PAD_RIGHT)) << where;
+        EXPECT_EQ(pressesOf(polished.replay, PAD_JUMP)[0].second, c.press + 24) << where << ": the release stays";
+        EXPECT_EQ(polished.moved, c.after != c.press ? 1 : 0) << where;
+        EXPECT_EQ(polished.inputs, 3) << where << ": right's press, jump's press and release";
+        EXPECT_EQ(polished.plays, calls - 1) << where;
+    }
+}
+
+// No input moves onto its button's next press or past its own release.
+TEST(PolishTest, PressesNeverMerge) {
+    Replay run;
+    run.spans = {{0, PAD_RIGHT}, {10, PAD_RIGHT | PAD_JUMP}, {12, PAD_RIGHT}, {14, PAD_RIGHT | PAD_JUMP},
+                 {16, PAD_RIGHT}};
+    run.length = 100;
+    // Wins only with both jumps, the first press as late as it may be.
+    const WinTest wins = [](const Replay& r) {
+        const auto jumps = pressesOf(r, PAD_JUMP);
+        return jumps.size() == 2 && jumps[0].first >= 10;
+    };
+    PolishResult polished = polishRun(run, wins, {4, 2});
+    ASSERT_TRUE(polished.ok);
+    const auto jumps = pressesOf(polished.replay, PAD_JUMP);
+    ASSERT_EQ(jumps.size(), 2u);
+    EXPECT_LT(jumps[0].first, jumps[0].second);
+    EXPECT_LT(jumps[0].second, jumps[1].first);
+    EXPECT_LT(jumps[1].first, jumps[1].second);
+}
+
+// On a real level: a jump pressed on the last frame that still clears the
+// pit moves earlier into the window, the run still wins, and polishing the
+// same run twice gives the same run.
+TEST(PolishTest, AJumpAtThePitsEdgeMovesInward) {
+    const LevelRunSetup setup = setupForThisCase();
+    const std::string map = kFixtures + "one_pit.tmx";
+    // Jumps pressed on frames [from, from + won.size()): which clear the pit.
+    const int from = 60;
+    std::vector<bool> won;
+    for (int press = from; press < from + 26; ++press) {
+        RunResult played;
+        std::string error;
+        ASSERT_TRUE(playReplay(runWithJumpAt(press, map), setup, played, error)) << error;
+        won.push_back(played.outcome == "completed");
+    }
+    ASSERT_FALSE(won.front()) << "the window starts before frame " << from;
+    ASSERT_FALSE(won.back()) << "the window goes on past the frames tried";
+    const auto firstWin = std::find(won.begin(), won.end(), true);
+    ASSERT_NE(firstWin, won.end()) << "no jump clears the pit";
+    const int first = from + static_cast<int>(firstWin - won.begin());
+    int last = first;
+    while (won[static_cast<size_t>(last + 1 - from)]) ++last;
+    ASSERT_GE(last - first, 4) << "the window is too narrow to show a move: " << first << " to " << last;
+
+    PolishResult polished = polishLevelRun(runWithJumpAt(last, map), setup);
+    ASSERT_TRUE(polished.ok) << polished.error;
+    EXPECT_EQ(polished.replay.expected.outcome, "completed");
+    const int press = jumpPress(polished.replay);
+    EXPECT_LE(press, last - 2);
+    EXPECT_GE(press, std::max(first, last - 4));
+    RunResult played;
+    std::string error;
+    ASSERT_TRUE(playReplay(polished.replay, setup, played, error)) << error;
+    EXPECT_EQ(played, polished.replay.expected);
+    EXPECT_EQ(formatReplay(polishLevelRun(runWithJumpAt(last, map), setup).replay), formatReplay(polished.replay));
 }

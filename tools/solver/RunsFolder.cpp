@@ -31,7 +31,9 @@ bool threeStars(const desktop::RunResult& r) {
 } // namespace
 
 std::string madeBySolver(bool stars) {
-    return std::string("made by levelsolver (tools/solver); refresh with: levelsolver rerecord") + (stars ? " --stars" : "");
+    if (stars) return "made by levelsolver (tools/solver); refresh with: levelsolver rerecord --stars";
+    return "made by levelsolver (tools/solver), each input then centred in its window; refresh with: levelsolver "
+           "rerecord (a new run), levelsolver polish (the inputs only)";
 }
 
 std::string runFile(const std::string& folder, int level, bool stars) {

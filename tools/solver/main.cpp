@@ -4,6 +4,7 @@
 #include "app/StageNumbers.h"
 #include "desktop/Replay.h"
 #include "tools/solver/Difficulty.h"
+#include "tools/solver/Polish.h"
 #include "tools/solver/RunsFolder.h"
 #include "tools/solver/Search.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,12 +43,14 @@ struct Args {
     std::string scratch;
     std::string map;
     std::string out;
+    std::string effortFrom;  // difficulty: figures whose solver effort is taken instead of searching again
     int jobs = 4;
     int copies = 40;  // difficulty: jittered copies per level, of each kind
     int shift = 1;     // difficulty: frames each press or release moves at most
     int stretch = 300;  // difficulty: frames of the run whose inputs a drifting copy moves
     int oneShift = 3;  // difficulty: frames the one moved press or release moves at most
     bool stars = false;  // the three-star runs instead of the winning ones
+    solver::PolishLimits polish;
     solver::SearchLimits limits;
 };
 
@@ -58,6 +62,10 @@ const char* const kUsage =
     "  rerecord           play every committed run; search again the levels whose run is\n"
     "                     missing, drifts or fails, and print which levels were re-recorded\n"
     "  check              play every committed run and say whether it still matches\n"
+    "  polish [LEVEL...]  move each press and release of the committed runs by up to\n"
+    "                     --reach frames to where the run also wins with it --margin\n"
+    "                     frames either way, and write them back (solve and rerecord do\n"
+    "                     this to the winning runs they find)\n"
     "  table              write the per-world table of the runs into the README\n"
     "  solve-map FILE     search a winning run for a map file, written to --out\n"
     "  difficulty [LEVEL...]  per level: how many jittered copies of its winning run still\n"
@@ -82,6 +90,10 @@ const char* const kUsage =
     "                     at random per copy (default 300, five seconds; 0: the whole run)\n"
     "  --one-shift F      difficulty: in the copies that move one press or release, it moves\n"
     "                     1 to F frames (default 3)\n"
+    "  --reach F          polish: frames an input may move (default 4)\n"
+    "  --margin F         polish: frames either way it should still win at (default 2)\n"
+    "  --effort-from FILE difficulty: the solver's moves from earlier figures (they do not\n"
+    "                     depend on the committed run) instead of searching each level again\n"
     "  --out FILE         solve-map: the replay to write; difficulty: the figures\n";
 
 bool parseNumber(const std::string& text, int low, int high, int& out) {
@@ -113,6 +125,7 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
         if (arg == "--assets" && value(a.assets)) continue;
         if (arg == "--scratch" && value(a.scratch)) continue;
         if (arg == "--out" && value(a.out)) continue;
+        if (arg == "--effort-from" && value(a.effortFrom)) continue;
         if (arg == "--stars") {
             a.stars = a.limits.everyCoin = true;
             continue;
@@ -127,6 +140,8 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
         if (arg == "--copies" && value(v) && parseNumber(v, 1, 1000, a.copies)) continue;
         if (arg == "--shift" && value(v) && parseNumber(v, 0, 60, a.shift)) continue;
         if (arg == "--stretch" && value(v) && parseNumber(v, 0, 1000000, a.stretch)) continue;
+        if (arg == "--reach" && value(v) && parseNumber(v, 0, 60, a.polish.reach)) continue;
+        if (arg == "--margin" && value(v) && parseNumber(v, 0, 60, a.polish.margin)) continue;
         if (arg == "--one-shift" && value(v) && parseNumber(v, 1, 60, a.oneShift)) continue;
         if (a.mode == "solve-map" && a.map.empty() && arg.rfind("--", 0) != 0) {
             a.map = std::filesystem::absolute(arg).lexically_normal().string();
@@ -234,6 +249,15 @@ int solveAndWrite(const Args& a, int level, int parallel, std::string& line) {
                 std::to_string(result.totalCoins);
         return 1;
     }
+    if (!a.stars) {
+        solver::PolishResult polished =
+            solver::polishLevelRun(result.replay, setupFor(a, "polish" + std::to_string(level)), false, a.polish);
+        if (!polished.ok) {
+            line += "solved, but " + polished.error;
+            return 1;
+        }
+        result.replay = polished.replay;
+    }
     result.replay.comments.push_back(solver::madeBySolver(a.stars));
     const std::string file = solver::runFile(a.runs, level, a.stars);
     if (!desktop::saveReplay(file, result.replay)) {
@@ -324,10 +348,50 @@ int runSolveMap(const Args& a) {
     return 0;
 }
 
+// Polishes the committed run and writes it back.
+int polishOne(const Args& a, int level, std::string& line) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string file = solver::runFile(a.runs, level, a.stars);
+    line = "level " + std::to_string(level) + ": ";
+    desktop::Replay run;
+    std::string error;
+    if (!desktop::loadReplay(file, run, error)) {
+        line += error;
+        return 1;
+    }
+    solver::PolishResult polished =
+        solver::polishLevelRun(run, setupFor(a, "polish" + std::to_string(level)), a.stars, a.polish);
+    if (!polished.ok) {
+        line += file + ": " + polished.error;
+        return 1;
+    }
+    polished.replay.comments = {solver::madeBySolver(a.stars)};
+    if (!desktop::saveReplay(file, polished.replay)) {
+        line += file + " cannot be written";
+        return 2;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    line += "moved " + std::to_string(polished.moved) + " of " + std::to_string(polished.inputs) + " inputs, " +
+            std::to_string(polished.plays) + " plays in " + fixed1(seconds) + " s (" +
+            fixed1(polished.plays > 0 ? 1000 * seconds / polished.plays : 0) + " ms each): " +
+            desktop::formatRunResult(polished.replay.expected);
+    return 0;
+}
+
+int runPolish(const Args& a) {
+    auto codes = forEachLevel(a.levels, a.jobs, [&a](int level, std::string& line) { return polishOne(a, level, line); });
+    std::vector<int> failed;
+    for (const auto& [level, code] : codes)
+        if (code != 0) failed.push_back(level);
+    std::printf("polished %zu of %zu runs; not: %s\n", codes.size() - failed.size(), codes.size(),
+                levelList(failed).c_str());
+    return failed.empty() ? 0 : 1;
+}
+
 // Plays the jittered copies of the level's winning run, then searches the
-// level once more, on one process at a time so the count of moves is the same
-// on every run. The line starts with the figures in formatDifficulty's form.
-int measureOne(const Args& a, int level, std::string& line) {
+// level once more (unless `earlier` has its effort), on one process at a time so
+// the count of moves is the same on every run. The line starts with the figures in formatDifficulty's form.
+int measureOne(const Args& a, int level, const solver::LevelDifficulty* earlier, std::string& line) {
     desktop::Replay run;
     std::string error;
     if (!desktop::loadReplay(solver::runFile(a.runs, level), run, error)) {
@@ -349,13 +413,20 @@ int measureOne(const Args& a, int level, std::string& line) {
             if (won) ++(onlyOne ? d.oneWins : d.wins);
         }
     }
-    solver::SearchLimits limits = a.limits;
-    limits.everyCoin = false;
-    limits.parallelTries = 1;
-    solver::SearchResult found = solver::solveLevel(level, "", setupFor(a, "effort" + std::to_string(level)), limits);
-    d.effortMoves = found.tries;
-    d.effortFrames = found.solved ? found.replay.length : run.length;
-    d.effortSolved = found.solved;
+    if (!earlier) {
+        solver::SearchLimits limits = a.limits;
+        limits.everyCoin = false;
+        limits.parallelTries = 1;
+        solver::SearchResult found =
+            solver::solveLevel(level, "", setupFor(a, "effort" + std::to_string(level)), limits);
+        d.effortMoves = found.tries;
+        d.effortFrames = found.solved ? found.replay.length : run.length;
+        d.effortSolved = found.solved;
+    } else {
+        d.effortMoves = earlier->effortMoves;
+        d.effortFrames = earlier->effortFrames;
+        d.effortSolved = earlier->effortSolved;
+    }
     line = solver::formatDifficulty({d});
     line = line.substr(line.find('\n') + 1);
     line.pop_back();
@@ -363,11 +434,33 @@ int measureOne(const Args& a, int level, std::string& line) {
 }
 
 int runDifficulty(const Args& a) {
-    std::vector<std::string> lines;
-    auto codes = forEachLevel(a.levels, a.jobs, [&a](int level, std::string& line) { return measureOne(a, level, line); },
-                              &lines);
-    std::vector<solver::LevelDifficulty> levels;
+    std::map<int, solver::LevelDifficulty> earlier;
     std::string error;
+    if (!a.effortFrom.empty()) {
+        std::ifstream in(a.effortFrom);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<solver::LevelDifficulty> figures;
+        if (!in || !solver::parseDifficulty(text.str(), figures, error)) {
+            std::fprintf(stderr, "levelsolver: %s: %s\n", a.effortFrom.c_str(), in ? error.c_str() : "cannot be read");
+            return 2;
+        }
+        for (const solver::LevelDifficulty& d : figures) earlier[d.level] = d;
+        for (int level : a.levels)
+            if (!earlier.count(level)) {
+                std::fprintf(stderr, "levelsolver: %s has no figures for level %d\n", a.effortFrom.c_str(), level);
+                return 2;
+            }
+    }
+    std::vector<std::string> lines;
+    auto codes = forEachLevel(
+        a.levels, a.jobs,
+        [&](int level, std::string& line) {
+            auto it = earlier.find(level);
+            return measureOne(a, level, it == earlier.end() ? nullptr : &it->second, line);
+        },
+        &lines);
+    std::vector<solver::LevelDifficulty> levels;
     for (const std::string& line : lines) {
         std::vector<solver::LevelDifficulty> one;
         if (solver::parseDifficulty(line, one, error) && one.size() == 1) levels.push_back(one[0]);
@@ -414,6 +507,8 @@ int main(int argc, char** argv) {
         status = runTable(a);
     else if (a.mode == "solve-map")
         status = runSolveMap(a);
+    else if (a.mode == "polish")
+        status = runPolish(a);
     else if (a.mode == "difficulty")
         status = runDifficulty(a);
     else
