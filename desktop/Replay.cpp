@@ -117,6 +117,12 @@ int Replay::lastFrame() const {
     return spans.empty() ? 0 : spans.back().frame + 1;
 }
 
+void Replay::expect(const RunResult& played) {
+    hasExpected = true;
+    expected = played;
+    length = played.frames;
+}
+
 bool parseReplay(const std::string& text, Replay& out, std::string& error) {
     Replay r;
     std::istringstream in(text);

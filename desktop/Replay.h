@@ -77,6 +77,8 @@ struct Replay {
     bool hasSize() const { return width > 0 && height > 0; }
     // The last frame the replay says anything about, plus one.
     int lastFrame() const;
+    // Records what playing it gave: its expected result, and its length.
+    void expect(const RunResult& played);
 };
 
 // False with a reason naming the line when the text is not a replay.

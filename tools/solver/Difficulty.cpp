@@ -3,6 +3,7 @@
 #include "app/StageNumbers.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -151,6 +152,17 @@ bool parseDifficulty(const std::string& text, std::vector<LevelDifficulty>& out,
         out.push_back(d);
     }
     return true;
+}
+
+bool loadDifficulty(const std::string& path, std::vector<LevelDifficulty>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseDifficulty(text.str(), out, error);
 }
 
 } // namespace solver

@@ -57,5 +57,7 @@ std::vector<int> harderThanNeighbours(const std::vector<LevelDifficulty>& levels
 // with a header comment.
 std::string formatDifficulty(const std::vector<LevelDifficulty>& levels);
 [[nodiscard]] bool parseDifficulty(const std::string& text, std::vector<LevelDifficulty>& out, std::string& error);
+// The figures file read and parsed; false with why ("cannot be read" or the parse error).
+[[nodiscard]] bool loadDifficulty(const std::string& path, std::vector<LevelDifficulty>& out, std::string& error);
 
 } // namespace solver

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,16 +121,9 @@ int main(int argc, char** argv) {
                              "  FIGURES: the file of levelsolver difficulty --out\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::fprintf(stderr, "difficultyplot: cannot read %s\n", argv[1]);
-        return 2;
-    }
-    std::stringstream all;
-    all << in.rdbuf();
     std::vector<solver::LevelDifficulty> levels;
     std::string error;
-    if (!solver::parseDifficulty(all.str(), levels, error)) {
+    if (!solver::loadDifficulty(argv[1], levels, error)) {
         std::fprintf(stderr, "difficultyplot: %s: %s\n", argv[1], error.c_str());
         return 2;
     }

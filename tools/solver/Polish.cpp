@@ -142,8 +142,7 @@ PolishResult polishLevelRun(const desktop::Replay& run, const desktop::LevelRunS
     desktop::RunResult played;
     auto play = [&](const desktop::Replay& replay) {
         error.clear();
-        return playInFreshProcess(replay, setup, played, error) && played.outcome == "completed" &&
-               (!everyCoin || played.coins >= played.totalCoins);
+        return playInFreshProcess(replay, setup, played, error) && winsLevel(played, everyCoin);
     };
     PolishResult result;
     if (!play(run)) {
@@ -156,9 +155,7 @@ PolishResult polishLevelRun(const desktop::Replay& run, const desktop::LevelRunS
         result.error = "the polished run does not win: " + (error.empty() ? desktop::formatRunResult(played) : error);
         return result;
     }
-    result.replay.hasExpected = true;
-    result.replay.expected = played;
-    result.replay.length = played.frames;
+    result.replay.expect(played);
     return result;
 }
 

@@ -58,7 +58,7 @@ RunCheck checkRun(const std::string& folder, int level, bool stars, const deskto
         return RunCheck::MISSING;
     }
     if (!playInFreshProcess(replay, setup, played, detail)) return RunCheck::FAILS;
-    if (played.outcome != "completed" || (stars && played.coins < played.totalCoins)) {
+    if (!winsLevel(played, stars)) {
         detail = "ends " + desktop::formatRunResult(played);
         return RunCheck::FAILS;
     }

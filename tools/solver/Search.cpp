@@ -59,6 +59,11 @@ constexpr double kScorePerLifeLost = 2000.0;
 // The coin and treasure items a three-star search tells apart (see Search.h).
 constexpr int kMaxCoinItems = 256;
 constexpr int kCoinWords = kMaxCoinItems / 64;
+using CoinBits = std::array<uint64_t, kCoinWords>;
+// Item `i`'s bit in a set of coin and treasure items.
+bool hasCoinBit(const uint64_t* bits, int i) { return (bits[i / 64] >> (i % 64)) & 1; }
+void setCoinBit(uint64_t* bits, size_t i) { bits[i / 64] |= uint64_t(1) << (i % 64); }
+
 // Checkpoints kept alive to go back to, and how often a search may go back.
 constexpr int kCheckpointsKept = 16;
 constexpr int kMaxBacktracks = 40;
@@ -418,7 +423,7 @@ private:
                 toBeHad += item->itemType == ITEM_COIN ? 1 : static_cast<int>(item->treasureCoins.size());
                 for (size_t i = 0; i < _coinCells.size(); ++i)
                     if (_coinCells[i].first == item->column && _coinCells[i].second == item->row)
-                        r.coinsLeftBits[i / 64] |= uint64_t(1) << (i % 64);
+                        setCoinBit(r.coinsLeftBits, i);
             } else if (const auto* falling = fallingCoin(child)) {
                 ++r.coinsLeft;
                 toBeHad += falling->itemType == ITEM_COIN ? 1 : static_cast<int>(falling->treasureCoins.size());
@@ -527,10 +532,9 @@ struct Summary {
         std::copy(std::begin(r.coinsLeftBits), std::end(r.coinsLeftBits), s.coinsLeftBits);
         return s;
     }
-    bool hasCoin(int i) const { return (coinsLeftBits[i / 64] >> (i % 64)) & 1; }
+    bool hasCoin(int i) const { return hasCoinBit(coinsLeftBits, i); }
 };
 
-using CoinBits = std::array<uint64_t, kCoinWords>;
 
 struct CoinItem {
     float x = 0, y = 0;
@@ -762,7 +766,7 @@ private:
             const int c = static_cast<int>(i);
             if (from.summary.hasCoin(c) && !left.hasCoin(c)) {
                 before.failed.insert(c);
-                deadEnd[i / 64] |= uint64_t(1) << (i % 64);
+                setCoinBit(deadEnd.data(), i);
                 ++_coins[i].failures;
             }
         }
@@ -834,7 +838,7 @@ private:
         const Summary& from = _nodes[static_cast<size_t>(_legStart)].summary;
         if (r.coinsLeft >= from.coinsLeft) return false;
         if (_target < 0 || _target != _urgent) return true;
-        return !((r.coinsLeftBits[_target / 64] >> (_target % 64)) & 1);
+        return !hasCoinBit(r.coinsLeftBits, _target);
     }
 
     // The leg's coin failed behind the hero: the search goes back to the
@@ -1067,26 +1071,17 @@ private:
             _done = true;
             return;
         }
-        if (_limits.everyCoin && _strictLives && r.status == STATUS_ALIVE &&
-            r.lives < _nodes[static_cast<size_t>(_legStart)].summary.lives) {
-            releaseIfDone(parent);
-            return;
-        }
-        if (_limits.everyCoin && r.status == STATUS_ALIVE && r.coinsLost > 0) {
-            releaseIfDone(parent);
-            return;
-        }
-        if (_limits.everyCoin && r.status == STATUS_ALIVE && takesForbidden(r)) {
-            releaseIfDone(parent);
-            return;
-        }
-        if (_limits.everyCoin && r.status == STATUS_ALIVE && spendsStarOwed(r)) {
-            releaseIfDone(parent);
-            return;
-        }
-        if (_limits.everyCoin && r.status == STATUS_ALIVE && reachesLegEnd(r)) {
-            legReached(n.id);
-            return;
+        if (_limits.everyCoin && r.status == STATUS_ALIVE) {
+            // A state no three-star run goes on from.
+            if ((_strictLives && r.lives < _nodes[static_cast<size_t>(_legStart)].summary.lives) || r.coinsLost > 0 ||
+                takesForbidden(r) || spendsStarOwed(r)) {
+                releaseIfDone(parent);
+                return;
+            }
+            if (reachesLegEnd(r)) {
+                legReached(n.id);
+                return;
+            }
         }
         if (r.status != STATUS_ALIVE || !isNew(r)) {
             releaseIfDone(parent);
@@ -1274,15 +1269,17 @@ SearchResult solveLevel(int level, const std::string& map, const desktop::LevelR
         result.error = "the winning line could not be played again: " + error;
         return result;
     }
-    if (played.outcome != "completed" || (limits.everyCoin && played.coins < played.totalCoins)) {
+    if (!winsLevel(played, limits.everyCoin)) {
         result.solved = false;
         result.error = "the winning line played again ends " + desktop::formatRunResult(played);
         return result;
     }
-    result.replay.hasExpected = true;
-    result.replay.expected = played;
-    result.replay.length = played.frames;
+    result.replay.expect(played);
     return result;
+}
+
+bool winsLevel(const desktop::RunResult& played, bool everyCoin) {
+    return played.outcome == "completed" && (!everyCoin || played.coins >= played.totalCoins);
 }
 
 } // namespace solver

@@ -82,4 +82,7 @@ SearchResult solveLevel(int level, const std::string& map, const desktop::LevelR
 bool playInFreshProcess(const desktop::Replay& replay, const desktop::LevelRunSetup& setup,
                         desktop::RunResult& result, std::string& error);
 
+// A played run that wins: completed, and with every coin when `everyCoin`.
+bool winsLevel(const desktop::RunResult& played, bool everyCoin);
+
 } // namespace solver

@@ -408,7 +408,7 @@ int measureOne(const Args& a, int level, const solver::LevelDifficulty* earlier,
             desktop::RunResult played;
             const bool won =
                 solver::playInFreshProcess(jittered, setupFor(a, "copy" + std::to_string(level)), played, error) &&
-                played.outcome == "completed";
+                solver::winsLevel(played, false);
             ++(onlyOne ? d.oneCopies : d.copies);
             if (won) ++(onlyOne ? d.oneWins : d.wins);
         }
@@ -437,12 +437,9 @@ int runDifficulty(const Args& a) {
     std::map<int, solver::LevelDifficulty> earlier;
     std::string error;
     if (!a.effortFrom.empty()) {
-        std::ifstream in(a.effortFrom);
-        std::stringstream text;
-        text << in.rdbuf();
         std::vector<solver::LevelDifficulty> figures;
-        if (!in || !solver::parseDifficulty(text.str(), figures, error)) {
-            std::fprintf(stderr, "levelsolver: %s: %s\n", a.effortFrom.c_str(), in ? error.c_str() : "cannot be read");
+        if (!solver::loadDifficulty(a.effortFrom, figures, error)) {
+            std::fprintf(stderr, "levelsolver: %s: %s\n", a.effortFrom.c_str(), error.c_str());
             return 2;
         }
         for (const solver::LevelDifficulty& d : figures) earlier[d.level] = d;
