@@ -58,6 +58,19 @@ SDL_Texture* makeHoldingTexture(SDL_Renderer* renderer, int width, int height) {
     return texture;
 }
 
+// Writes a holding texture's rows with `fill(rows, pitch in bytes)`; when
+// that fails the texture is destroyed and false returned.
+template <typename Fill>
+bool fillHoldingTexture(SDL_Texture* texture, Fill fill) {
+    void* rows = nullptr;
+    int pitch = 0;
+    bool filled = SDL_LockTexture(texture, nullptr, &rows, &pitch) == 0;
+    filled = filled && fill(static_cast<uint8_t*>(rows), pitch);
+    if (rows) SDL_UnlockTexture(texture);
+    if (!filled) SDL_DestroyTexture(texture);
+    return filled;
+}
+
 } // namespace
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
@@ -76,16 +89,10 @@ Texture2D* Texture2D::createWithPNG(const uint8_t* data, size_t size, const std:
     const int width = decoder.getWidth(), height = decoder.getHeight();
     SDL_Renderer* renderer = view ? view->getSDLRenderer() : nullptr;
     if (SDL_Texture* device = holdsPixels(renderer) ? makeHoldingTexture(renderer, width, height) : nullptr) {
-        void* rows = nullptr;
-        int pitch = 0;
-        bool decoded = SDL_LockTexture(device, nullptr, &rows, &pitch) == 0;
-        decoded = decoded && decoder.decode(static_cast<uint8_t*>(rows), static_cast<size_t>(pitch),
-                                            PngDecoder::Order::BGRA);
-        if (rows) SDL_UnlockTexture(device);
-        if (!decoded) {
-            SDL_DestroyTexture(device);
+        if (!fillHoldingTexture(device, [&](uint8_t* rows, int pitch) {
+                return decoder.decode(rows, static_cast<size_t>(pitch), PngDecoder::Order::BGRA);
+            }))
             return nullptr;
-        }
         auto* texture = new Texture2D();
         texture->_width = width;
         texture->_height = height;
@@ -197,17 +204,11 @@ bool Texture2D::upload(SDL_Texture* texture, uint32_t format) const {
 // null (the pixels staying here) when it cannot take them.
 SDL_Texture* Texture2D::makeDevicePixels(RenderView* view) {
     SDL_Texture* texture = makeHoldingTexture(view->getSDLRenderer(), _width, _height);
-    if (!texture) return nullptr;
-    void* rows = nullptr;
-    int pitch = 0;
-    bool moved = SDL_LockTexture(texture, nullptr, &rows, &pitch) == 0;
-    moved = moved && SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4,
-                                       SDL_PIXELFORMAT_ARGB8888, rows, pitch) == 0;
-    if (rows) SDL_UnlockTexture(texture);
-    if (!moved) {
-        SDL_DestroyTexture(texture);
+    if (!texture || !fillHoldingTexture(texture, [this](uint8_t* rows, int pitch) {
+            return SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4,
+                                     SDL_PIXELFORMAT_ARGB8888, rows, pitch) == 0;
+        }))
         return nullptr;
-    }
     std::vector<uint8_t>().swap(_pixels);
     adoptDeviceTexture(texture, view, true);
     return texture;
