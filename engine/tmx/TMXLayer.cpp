@@ -132,8 +132,7 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, uint32_t fla
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& c) const {
-    Size cell = getTileSizeInPoints();
-    return Vec2(std::floor(c.x) * cell.width, (float(_height) - std::floor(c.y) - 1.f) * cell.height);
+    return cornerOf(std::floor(c.x), std::floor(c.y), getTileSizeInPoints());
 }
 
 Rect TMXLayer::getTileRectForGID(uint32_t gid) const {
@@ -204,12 +203,10 @@ void TMXLayer::placeQuad(size_t cell, const AtlasTile& tile, float scale, CellQu
     // A diagonal flip lays the tile's width along y.
     float w = (flippedDiagonally(flags) ? tile.height : tile.width) / scale;
     float h = (flippedDiagonally(flags) ? tile.width : tile.height) / scale;
-    // The cell's bottom-left corner, as getPositionAt gives it.
-    float col = float(cell % size_t(_width)), row = float(cell / size_t(_width));
-    float x = col * (_mapTileSize.width / scale);
-    float y = (float(_height) - row - 1.f) * (_mapTileSize.height / scale);
-    q.x0 = x + _tileset->tileOffset.x / scale;
-    q.y0 = y - _tileset->tileOffset.y / scale;
+    const Vec2 p = cornerOf(float(cell % size_t(_width)), float(cell / size_t(_width)),
+                            Size(_mapTileSize.width / scale, _mapTileSize.height / scale));
+    q.x0 = p.x + _tileset->tileOffset.x / scale;
+    q.y0 = p.y - _tileset->tileOffset.y / scale;
     q.x1 = q.x0 + w;
     q.y1 = q.y0 + h;
 

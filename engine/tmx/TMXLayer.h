@@ -110,6 +110,10 @@ protected:
     };
 
     size_t cellIndex(int col, int row) const { return size_t(row) * size_t(_width) + size_t(col); }
+    // A cell's bottom-left corner in points (y up), cells of `cellPoints` each.
+    Vec2 cornerOf(float col, float row, const Size& cellPoints) const {
+        return Vec2(col * cellPoints.width, (float(_height) - row - 1.f) * cellPoints.height);
+    }
     bool cellOf(const Vec2& tileCoordinate, size_t& index) const;
     // Inline: asked for every cell when the quads are built.
     bool drawable(uint32_t gid) const {
